@@ -1,0 +1,102 @@
+// Game rules of Tilvornade: the whole game state and every operation a key
+// press can trigger. Plain procedural code over process-wide variables, so the
+// presentation and the window shell read exactly what the rules write. Nothing
+// here depends on a window or drawing library.
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+using Int = std::int32_t;
+
+// Grid geometry: a 7 by 10 grid indexed [x][y]; columns 1..5 and rows 1..8
+// are the playing area, the rest is the frame.
+inline constexpr Int GridW = 7;
+inline constexpr Int GridH = 10;
+inline constexpr Int PlayLeft = 1;
+inline constexpr Int PlayRight = 5;
+inline constexpr Int PlayTop = 1;
+inline constexpr Int PlayBottom = 8;
+inline constexpr Int PieceCount = 10;
+
+// Cell values.
+inline constexpr Int Empty = 0;
+inline constexpr Int Wall = 11;
+
+// Scenes.
+inline constexpr Int SceneTitle = 0;
+inline constexpr Int ScenePlay = 1;
+inline constexpr Int SceneClear = 2;
+
+// Play modes: what Enter does.
+inline constexpr Int ModeMove = 0;
+inline constexpr Int ModeTakeOut = 1;
+inline constexpr Int ModeStore = 2;
+
+// Direction codes.
+inline constexpr Int DirLeft = 16;
+inline constexpr Int DirUp = 17;
+inline constexpr Int DirRight = 18;
+inline constexpr Int DirDown = 19;
+
+// Windows virtual-key codes the game reacts to.
+inline constexpr std::uint16_t KeyEnter = 13;
+inline constexpr std::uint16_t KeyLeft = 37;
+inline constexpr std::uint16_t KeyUp = 38;
+inline constexpr std::uint16_t KeyRight = 39;
+inline constexpr std::uint16_t KeyDown = 40;
+inline constexpr std::uint16_t Key0 = 48;
+inline constexpr std::uint16_t KeyX = 88;
+inline constexpr std::uint16_t KeyZ = 90;
+inline constexpr std::uint16_t KeyNumpad0 = 96;
+inline constexpr std::uint16_t KeyF9 = 120;
+inline constexpr std::uint16_t KeyF11 = 122;
+
+// ---- Game state (process-wide, zero at start-up) ----
+extern Int Scene;
+extern Int Mode;
+extern Int Mirror;
+extern Int CursorX;
+extern Int CursorY;
+extern Int LastDir;
+extern Int Selected;
+extern Int Holding;
+extern Int Board[GridW][GridH];
+extern Int Hand[GridW][GridH];
+extern Int StockOut[PieceCount + 1];
+
+// ---- Constant tables ----
+// Indexed by direction code; entries below DirLeft are unused.
+extern const Int DirDx[DirDown + 1];
+extern const Int DirDy[DirDown + 1];
+extern const char* const BoardRows[GridH];
+
+// Piece masks, [piece 1..10][row e 0..1][column f 0..3]; entry 0 is unused.
+extern const Int ShapeNormal[PieceCount + 1][2][4];
+extern const Int ShapeMirror[PieceCount + 1][2][4];
+
+// Quarter-turn offsets over the 7 by 7 window around the cursor.
+extern const Int TurnDx[49];
+extern const Int TurnDy[49];
+
+// ---- Operations ----
+// Puts every state variable back to its start-up value (all zero). The
+// program does this before anything else; tests use it to start afresh.
+void ZeroGameState();
+
+void NewGame();
+
+void HandleKey(std::uint16_t code);
+void ArrowStep();
+void CycleMode();
+void NextInStock();
+
+void TakeOut();
+void ToggleHold();
+void ReturnHand();
+
+void ShiftHand(Int dx, Int dy, Int tx, Int ty);
+void TurnHand();
+
+}  // namespace game
