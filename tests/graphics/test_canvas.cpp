@@ -1,0 +1,206 @@
+// The drawing layer: fills, text boxes, masked tiles, copies, lazy bitmaps.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/graphics.h"
+#include "test_fonts.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr TColor kBlue = MakeColor(0, 0, 156);
+
+void Clear(TCanvas& c, TColor color) {
+  c.Brush.Color = color;
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.FillRect(Rect(0, 0, c.Width(), c.Height()));
+}
+
+// Every pixel of the rectangle has this colour.
+::testing::AssertionResult AllOf(const TCanvas& c, TRect r, TColor color) {
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      if (c.Pixel(x, y) != color)
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << "," << y << ") is " << std::hex << c.Pixel(x, y);
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(Canvas, FillRectLeavesTheRightColumnAndBottomRowOut) {
+  TCanvas c(20, 20);
+  Clear(c, clBlack);
+  c.Brush.Color = clYellow;
+  c.FillRect(Rect(5, 6, 9, 8));
+  EXPECT_TRUE(AllOf(c, Rect(5, 6, 9, 8), clYellow));
+  EXPECT_TRUE(AllOf(c, Rect(9, 6, 10, 8), clBlack));  // right column
+  EXPECT_TRUE(AllOf(c, Rect(5, 8, 9, 9), clBlack));   // bottom row
+  EXPECT_TRUE(AllOf(c, Rect(4, 5, 9, 6), clBlack));
+  // Empty, inverted and off-surface rectangles are harmless.
+  c.FillRect(Rect(3, 3, 3, 10));
+  c.FillRect(Rect(8, 8, 2, 2));
+  c.FillRect(Rect(-50, -50, -40, -40));
+  c.FillRect(Rect(15, 15, 100, 100));
+  EXPECT_TRUE(AllOf(c, Rect(15, 15, 20, 20), clYellow));
+  EXPECT_EQ(c.Pixel(3, 3), clBlack);
+}
+
+TEST(Canvas, TextOutFillsExactlyItsBoxWithTheBrush) {
+  UseTestFonts();
+  TCanvas c(200, 80);
+  Clear(c, clRed);
+  c.Font.Name = "ＭＳ Ｐゴシック";
+  c.Font.Size = 26;
+  c.Font.Color = clBlack;
+  c.Brush.Color = clWhite;
+  const TRect box = c.TextExtent("移動");
+  EXPECT_GE(box.Height(), 35);
+  EXPECT_LE(box.Height(), 45);
+  EXPECT_GE(box.Width(), 60);  // two full-width characters
+  c.TextOut(10, 20, "移動");
+
+  int glyph = 0;
+  for (int y = 0; y < c.Height(); ++y) {
+    for (int x = 0; x < c.Width(); ++x) {
+      const TColor p = c.Pixel(x, y);
+      const bool inside = x >= 10 && x < 10 + box.Width() && y >= 20 && y < 20 + box.Height();
+      if (!inside) {
+        ASSERT_EQ(p, clRed) << "outside the box at " << x << "," << y;
+        continue;
+      }
+      // Inside, only grey shades between the font colour and the brush.
+      ASSERT_TRUE(RedOf(p) == GreenOf(p) && GreenOf(p) == BlueOf(p)) << x << "," << y;
+      if (p != clWhite) ++glyph;
+    }
+  }
+  EXPECT_GT(glyph, 100) << "the glyphs were not drawn";
+}
+
+TEST(Canvas, TextOutWithAClearBrushLeavesTheBackground) {
+  UseTestFonts();
+  TCanvas c(200, 60);
+  Clear(c, kBlue);
+  c.Font.Name = "ＭＳ Ｐゴシック";
+  c.Font.Size = 26;
+  c.Font.Color = clWhite;
+  c.Brush.Style = TBrushStyle::bsClear;
+  c.TextOut(0, 0, "CLEAR");
+  int white = 0, blue = 0;
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x) {
+      white += c.Pixel(x, y) == clWhite;
+      blue += c.Pixel(x, y) == kBlue;
+    }
+  EXPECT_GT(white, 50);
+  EXPECT_GT(blue, 200 * 60 / 2);
+}
+
+TEST(Canvas, AMissingFontIsAClearError) {
+  SetFontResolver([](const std::string& name) -> TFontFile {
+    throw EGraphicsError("no font for " + name);
+  });
+  TCanvas c(10, 10);
+  c.Font.Name = "No Such Font";
+  EXPECT_THROW(c.TextOut(0, 0, "x"), EGraphicsError);
+  SetFontResolver([](const std::string&) { return TFontFile{"does-not-exist.ttf", 0}; });
+  c.Font.Name = "Missing File";
+  try {
+    c.TextOut(0, 0, "x");
+    ADD_FAILURE() << "no error for a missing font file";
+  } catch (const EGraphicsError& e) {
+    EXPECT_NE(std::string(e.what()).find("does-not-exist.ttf"), std::string::npos) << e.what();
+  }
+  UseTestFonts();
+}
+
+TEST(Canvas, RepeatedTextIsRenderedOnce) {
+  UseTestFonts();
+  TCanvas c(200, 60);
+  c.Font.Name = "ＭＳ Ｐゴシック";
+  c.Font.Size = 26;
+  c.TextOut(0, 0, "格納");
+  const auto after = GlyphRasterisations();
+  for (int i = 0; i < 10; ++i) c.TextOut(i, 0, "格納");
+  EXPECT_EQ(GlyphRasterisations(), after);
+  c.Font.Color = clRed;  // a new colour is a new rendering
+  c.TextOut(0, 0, "格納");
+  EXPECT_EQ(GlyphRasterisations(), after + 1);
+}
+
+TEST(Canvas, PointsBecomePixelsAtNinetySixDpi) {
+  EXPECT_EQ(PointsToPixels(26), 35);
+  EXPECT_EQ(PointsToPixels(12), 16);
+  EXPECT_EQ(PointsToPixels(9), 12);
+}
+
+TEST(ImageList, OpaquePixelsReplaceAndTransparentOnesKeep) {
+  // A 4 by 4 picture: opaque ring, transparent middle.
+  std::array<std::uint32_t, 16> px{};
+  for (int i = 0; i < 16; ++i) {
+    const int x = i % 4, y = i / 4;
+    const bool ring = x == 0 || y == 0 || x == 3 || y == 3;
+    px[static_cast<std::size_t>(i)] = ring ? 0xFFFF0000u : 0x00000000u;
+  }
+  TImageList list(4, 4);
+  list.Add(px.data());
+  ASSERT_EQ(list.Count(), 1);
+
+  TCanvas c(10, 10);
+  Clear(c, kBlue);
+  list.Draw(c, 3, 2, 0);
+  EXPECT_TRUE(AllOf(c, Rect(3, 2, 7, 3), clRed));
+  EXPECT_TRUE(AllOf(c, Rect(4, 3, 6, 5), kBlue));  // the hole shows what was there
+  EXPECT_TRUE(AllOf(c, Rect(3, 5, 7, 6), clRed));
+  EXPECT_EQ(c.Pixel(7, 2), kBlue);
+  EXPECT_EQ(c.Pixel(2, 2), kBlue);
+
+  // Indices outside the list and positions off the surface draw nothing/clip.
+  list.Draw(c, 0, 0, 1);
+  list.Draw(c, 0, 0, -1);
+  EXPECT_EQ(c.Pixel(0, 0), kBlue);
+  list.Draw(c, 8, 8, 0);
+  EXPECT_EQ(c.Pixel(8, 8), clRed);
+  EXPECT_EQ(c.Pixel(9, 9), kBlue);
+}
+
+TEST(ImageList, ColoursSurviveExactly) {
+  // Colours near the internal transparency marker must not be lost.
+  const std::uint32_t colours[] = {0xFF000000u, 0xFF010203u, 0xFF0000FFu, 0xFF848484u, 0xFFFFFFFFu};
+  TImageList list(1, 1);
+  for (auto c : colours) list.Add(&c);
+  TCanvas canvas(5, 1);
+  Clear(canvas, clGreen);
+  for (int i = 0; i < 5; ++i) list.Draw(canvas, i, 0, i);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(canvas.Pixel(i, 0), colours[i] & 0xFFFFFFu) << i;
+}
+
+TEST(Image, BitmapIsMadeAtTheControlSizeOnFirstUse) {
+  TImage image(36, 20);
+  EXPECT_FALSE(image.HasBitmap());
+  TCanvas& c = image.Canvas();
+  EXPECT_TRUE(image.HasBitmap());
+  EXPECT_EQ(c.Width(), 36);
+  EXPECT_EQ(c.Height(), 20);
+  EXPECT_EQ(&image.Canvas(), &c);
+  int repaints = 0;
+  image.OnRepaint = [&] { ++repaints; };
+  image.Repaint();
+  EXPECT_EQ(repaints, 1);
+}
+
+TEST(Canvas, CopyRectCopiesOnlyTheRectangle) {
+  TCanvas src(8, 8), dst(8, 8);
+  Clear(src, clYellow);
+  src.Brush.Color = clRed;
+  src.FillRect(Rect(2, 2, 4, 4));
+  Clear(dst, clBlack);
+  dst.CopyRect(Rect(1, 1, 5, 5), src, Rect(1, 1, 5, 5));
+  EXPECT_EQ(dst.Pixel(0, 0), clBlack);
+  EXPECT_EQ(dst.Pixel(1, 1), clYellow);
+  EXPECT_EQ(dst.Pixel(2, 2), clRed);
+  EXPECT_EQ(dst.Pixel(4, 4), clYellow);
+  EXPECT_EQ(dst.Pixel(5, 5), clBlack);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Points the drawing layer at the system's Japanese font for tests.
+void UseTestFonts();

@@ -1,0 +1,118 @@
+#include "view/renderer.h"
+
+#include "game/game.h"
+#include "view/tiles.h"
+
+namespace view {
+
+using namespace platform;
+
+const char* const Labels[5] = {"移動", "出す", "格納", "回転", "反転"};
+
+TFrameTargets Frame;
+
+namespace {
+
+constexpr int CellLeft(int x) { return 36 * x + 54; }
+constexpr int CellTop(int y) { return 36 * y; }
+
+// Black 3-pixel bars on each side of cell (x, y) whose neighbour in `grid`
+// holds a different value.
+void Outline(TCanvas& c, const game::Int (&grid)[game::GridW][game::GridH], int x, int y) {
+  const int px = CellLeft(x), py = CellTop(y);
+  const game::Int v = grid[x][y];
+  if (grid[x - 1][y] != v) c.FillRect(Rect(px, py, px + 3, py + 36));
+  if (grid[x + 1][y] != v) c.FillRect(Rect(px + 33, py, px + 36, py + 36));
+  if (grid[x][y - 1] != v) c.FillRect(Rect(px, py, px + 36, py + 3));
+  if (grid[x][y + 1] != v) c.FillRect(Rect(px, py + 33, px + 36, py + 36));
+}
+
+void DrawPlay(TCanvas& c, const TImageList& tiles) {
+  using namespace game;
+  c.Brush.Color = clGreen;
+  c.FillRect(Rect(84, 30, 276, 330));
+  c.Brush.Color = clYellow;
+  c.FillRect(Rect(90, 36, 270, 324));
+  c.Brush.Color = clBlack;
+
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 5; ++x) {
+      const int px = CellLeft(x), py = CellTop(y);
+      if (Board[x][y] == 0) tiles.Draw(c, px, py, TileEmpty);
+      if (Board[x][y] > 0) Outline(c, Board, x, y);
+      if (Hand[x][y] > 0) {
+        tiles.Draw(c, px, py, TileHand);
+        Outline(c, Hand, x, y);
+      }
+    }
+  }
+
+  for (int n = 0; n <= 4; ++n) {
+    if (StockOut[n + 1] == 0) tiles.Draw(c, 18, 63 * n + 36, n + 1);
+    if (StockOut[n + 6] == 0) tiles.Draw(c, 306, 63 * n + 36, n + 1);
+  }
+
+  if (Mode == ModeTakeOut) {
+    int s = Selected % 5;
+    if (s == 0) s = 5;
+    tiles.Draw(c, Selected <= 5 ? 18 : 306, 63 * s - 27, TileStockFrame);
+  } else {
+    const int px = CellLeft(CursorX), py = CellTop(CursorY);
+    if (Holding == 0 && Mode == ModeMove) tiles.Draw(c, px, py, TileMoveCursor);
+    if (Holding == 0 && Mode == ModeStore) tiles.Draw(c, px, py, TileStoreCursor);
+    if (Holding == 1) tiles.Draw(c, px, py, TileHoldCursor);
+  }
+
+  c.Brush.Color = clWhite;
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Font.Color = clBlack;
+  if (Holding == 1) {
+    c.TextOut(0, 360, "戻す");
+  } else if (Mode >= ModeMove && Mode <= ModeStore) {
+    c.TextOut(0, 360, Labels[Mode]);
+  }
+  if (Mirror == 0 || Mirror == 1) c.TextOut(290, 360, Labels[3 + Mirror]);
+}
+
+}  // namespace
+
+void DrawScreen() {
+  if (!Frame.Image1 || !Frame.Image2 || !Frame.ImageList1) return;
+  TCanvas& c = Frame.Image1->Canvas();
+  const TImageList& tiles = *Frame.ImageList1;
+
+  c.Brush.Color = clBlack;
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.FillRect(Rect(0, 0, FrameWidth, FrameHeight));
+  c.Font.Name = GameFontName;
+  c.Font.Color = clWhite;
+  c.Font.Size = GameFontSize;
+
+  if (game::Scene == game::SceneTitle) {
+    c.TextOut(94, 72, "Tilvornade");
+    tiles.Draw(c, 162, 162, TileStockT);
+    c.TextOut(123, 288, "0=ﾀｲﾄﾙ");
+    c.TextOut(48, 252, "Enter=ｽﾀｰﾄ");
+  }
+  if (game::Scene == game::ScenePlay) DrawPlay(c, tiles);
+  if (game::Scene == game::SceneClear) c.TextOut(127, 180, "CLEAR");
+
+  const TRect whole = Rect(0, 0, FrameWidth, FrameHeight);
+  Frame.Image2->Canvas().CopyRect(Frame.CopyDest ? *Frame.CopyDest : whole, c,
+                                  Frame.CopySource ? *Frame.CopySource : whole);
+}
+
+void LoadTiles(TImageList& list) {
+  for (int i = 0; i < TileCount; ++i) list.Add(TileArgb(i).data());
+}
+
+THeadlessFrame::THeadlessFrame() {
+  LoadTiles(ImageList1);
+  Frame = TFrameTargets{&Image1, &Image2, &ImageList1, &CopyDest, &CopySource};
+}
+
+THeadlessFrame::~THeadlessFrame() {
+  if (Frame.Image1 == &Image1) Frame = TFrameTargets{};
+}
+
+}  // namespace view

@@ -1,0 +1,54 @@
+// Composes one whole frame from the game state and shows it.
+#pragma once
+
+#include "platform/graphics.h"
+
+namespace view {
+
+inline constexpr int FrameWidth = 360;
+inline constexpr int FrameHeight = 396;
+
+// The game's font, as the desktop names it; the drawing layer resolves it to
+// an installed Japanese font when this one is not there.
+inline constexpr const char* GameFontName = "ＭＳ Ｐゴシック";
+inline constexpr int GameFontSize = 26;
+
+// Mode labels, then the turn/mirror labels.
+extern const char* const Labels[5];
+
+// What DrawScreen draws with: the hidden drawing image, the visible image,
+// the tiles and the two copy rectangles. The main window owns them and points
+// here when it is created.
+struct TFrameTargets {
+  platform::TImage* Image1 = nullptr;
+  platform::TImage* Image2 = nullptr;
+  platform::TImageList* ImageList1 = nullptr;
+  platform::TRect* CopyDest = nullptr;
+  platform::TRect* CopySource = nullptr;
+};
+extern TFrameTargets Frame;
+
+// Draws the whole frame into Image1 and copies it onto Image2. Does nothing
+// until Frame is set.
+void DrawScreen();
+
+// Fills an image list with the eleven tiles.
+void LoadTiles(platform::TImageList& list);
+
+// A self-contained owner of everything a frame needs, for drawing without a
+// window (tests, screenshots, benchmarks). Points Frame at itself.
+class THeadlessFrame {
+ public:
+  THeadlessFrame();
+  ~THeadlessFrame();
+  THeadlessFrame(const THeadlessFrame&) = delete;
+  THeadlessFrame& operator=(const THeadlessFrame&) = delete;
+
+  platform::TImage Image1{FrameWidth, FrameHeight};
+  platform::TImage Image2{FrameWidth, FrameHeight};
+  platform::TImageList ImageList1{36, 36};
+  platform::TRect CopyDest{0, 0, FrameWidth, FrameHeight};
+  platform::TRect CopySource{0, 0, FrameWidth, FrameHeight};
+};
+
+}  // namespace view
