@@ -11,7 +11,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 
 # Build and run the game.
 PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-  fonts-ipafont-gothic)
+  libx11-dev fonts-ipafont-gothic)
 # Everything the tests need on top: test frameworks, a headless X server and
 # its tools, clang for the fuzzer and the packaging validators.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl2-image-dev xvfb xdotool x11-utils

@@ -1,0 +1,30 @@
+// The game's one window: two images (hidden drawing surface, visible frame)
+// and the tile list, with the game wired to its events.
+#pragma once
+
+#include "platform/forms.h"
+#include "platform/graphics.h"
+
+class TForm1 : public platform::TForm {
+ public:
+  TForm1();
+
+  // Components, made with the form in this order.
+  platform::TImage* Image1;
+  platform::TImage* Image2;
+  platform::TImageList* ImageList1;
+
+  void FormCreate(platform::TObject* Sender);
+  void FormKeyDown(platform::TObject* Sender, std::uint16_t& Key, platform::TShiftState Shift);
+  void FormPaint(platform::TObject* Sender);
+
+ private:
+  platform::TImage image1_;
+  platform::TImage image2_;
+  platform::TImageList imageList1_;
+  // Destination on Image2 and source on Image1 of the frame copy.
+  platform::TRect copyDest_;
+  platform::TRect copySource_;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,88 @@
+#include "platform/display_scale.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// Far beyond any screen made, and small enough that no size below overflows.
+constexpr int MaxFactor = 16;
+
+bool IsUsableDpi(double dpi) { return std::isfinite(dpi) && dpi > 0.0; }
+
+}  // namespace
+
+float DesktopDpi(const char* gdkScale, const char* xftDpi, float displayDpi) {
+  if (gdkScale) {
+    // The leading whole number counts, as in GTK, so "2" and "2.5" both
+    // mean 2; anything below 1 is no choice at all.
+    long scale = 0;
+    const char* end = gdkScale + std::strlen(gdkScale);
+    const auto [ptr, ec] = std::from_chars(gdkScale, end, scale);
+    if (ec == std::errc() && ptr != gdkScale && scale >= 1) {
+      return BaseDpi * static_cast<float>(scale < MaxFactor ? scale : MaxFactor);
+    }
+  }
+  if (xftDpi) {
+    double dpi = 0.0;
+    const char* end = xftDpi + std::strlen(xftDpi);
+    const auto [ptr, ec] = std::from_chars(xftDpi, end, dpi);
+    // The leading number counts; trailing text is ignored.
+    if (ec == std::errc() && ptr != xftDpi && IsUsableDpi(dpi)) return static_cast<float>(dpi);
+  }
+  if (IsUsableDpi(displayDpi)) return displayDpi;
+  return 0.0f;
+}
+
+int ChooseScaleFactor(float dpi, int usableWidth, int usableHeight) {
+  if (!IsUsableDpi(dpi) || usableWidth <= 0 || usableHeight <= 0) return 1;
+  const double wanted = std::floor(static_cast<double>(dpi) / BaseDpi + 0.25);
+  int factor = wanted >= MaxFactor ? MaxFactor : static_cast<int>(wanted);
+  auto fits = [&](int f) {
+    return (FrameWidth + DecorationWidth) * f <= usableWidth &&
+           (FrameHeight + DecorationHeight) * f <= usableHeight;
+  };
+  while (factor > 1 && !fits(factor)) --factor;
+  return factor < 1 ? 1 : factor;
+}
+
+namespace {
+
+// Xft.dpi as the X server's resource database holds it, or "" when this is
+// not X11 or the desktop did not set it. SDL offers no way to read it, so a
+// short-lived connection of our own asks, the way Xft itself does.
+std::string ReadXftDpi() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return {};
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return {};
+  const char* value = XGetDefault(display, "Xft", "dpi");
+  std::string result = value ? value : "";
+  XCloseDisplay(display);
+  return result;
+}
+
+}  // namespace
+
+int QueryScaleFactor(int displayIndex) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 1;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) return 1;
+  // Fails where the monitor's size is unknown (Xvfb reports 0 mm), which
+  // simply leaves that signal out.
+  float displayDpi = 0.0f;
+  if (SDL_GetDisplayDPI(displayIndex, &displayDpi, nullptr, nullptr) != 0) displayDpi = 0.0f;
+  const std::string xftDpi = ReadXftDpi();
+  const float dpi =
+      DesktopDpi(SDL_getenv("GDK_SCALE"), xftDpi.empty() ? nullptr : xftDpi.c_str(), displayDpi);
+  return ChooseScaleFactor(dpi, usable.w, usable.h);
+}
+
+}  // namespace platform

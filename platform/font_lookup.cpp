@@ -1,0 +1,185 @@
+#include "platform/font_lookup.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace platform {
+
+std::u32string_view GameCharacters() {
+  static const std::u32string characters = [] {
+    std::u32string all = U"移動出す格納回転反転戻す0=ﾀｲﾄﾙCLEARTilvornade";
+    for (char32_t c = U' '; c <= U'~'; ++c) all += c;
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+  }();
+  return characters;
+}
+
+namespace {
+
+// Family names compare as fontconfig compares them: ASCII case and spaces do
+// not count ("IPA PGothic" is "IPAPGothic").
+std::string FoldFamily(std::string_view name) {
+  std::string folded;
+  for (const char c : name) {
+    if (c == ' ') continue;
+    folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return folded;
+}
+
+// The face's own spelling of `family`, or nullptr if it has no such name.
+const std::string* FamilyName(const FontCandidate& candidate, std::string_view family) {
+  const std::string wanted = FoldFamily(family);
+  for (const std::string& name : candidate.families) {
+    if (FoldFamily(name) == wanted) return &name;
+  }
+  return nullptr;
+}
+
+// Usable for the game: can be drawn at any size and has every character of
+// its texts.
+bool CanDrawGameTexts(const FontCandidate& candidate) {
+  if (!candidate.scalable || candidate.file.empty() || !candidate.hasChar) return false;
+  const std::u32string_view needed = GameCharacters();
+  return std::all_of(needed.begin(), needed.end(), candidate.hasChar);
+}
+
+FontChoice ChoiceOf(const FontCandidate& candidate, std::string family) {
+  return FontChoice{std::move(family), candidate.file, candidate.index};
+}
+
+std::string NotFoundMessage() {
+  std::string looked = GameFontFamily;
+  for (const char* family : FallbackFamilies) looked += std::string(", ") + family;
+  return "No installed font can draw the game's Japanese texts (looked for " + looked +
+         " and any font covering Japanese). Install one, for example the package " +
+         FontPackage + ": sudo apt-get install " + FontPackage;
+}
+
+}  // namespace
+
+FontChoice FindGameFont(const FontSource& source) {
+  std::vector<std::string> families{GameFontFamily};
+  families.insert(families.end(), std::begin(FallbackFamilies), std::end(FallbackFamilies));
+  for (const std::string& family : families) {
+    // The font system offers its best match whatever the name, often a
+    // Latin font; only a face of this very family counts here.
+    for (const FontCandidate& candidate : source.Match(family)) {
+      const std::string* name = FamilyName(candidate, family);
+      if (CanDrawGameTexts(candidate)) return ChoiceOf(candidate, name ? *name : family);
+    }
+  }
+
+  std::vector<FontCandidate> japanese = source.CoveringJapanese();
+  std::stable_partition(japanese.begin(), japanese.end(),
+                        [](const FontCandidate& candidate) { return candidate.proportional; });
+  for (const FontCandidate& candidate : japanese) {
+    if (CanDrawGameTexts(candidate)) {
+      return ChoiceOf(candidate,
+                      candidate.families.empty() ? candidate.file : candidate.families.front());
+    }
+  }
+  throw FontNotFound(NotFoundMessage());
+}
+
+namespace {
+
+const char* AsText(const FcChar8* text) { return reinterpret_cast<const char*>(text); }
+const FcChar8* AsFc(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
+
+FontCandidate CandidateOf(FcPattern* font) {
+  FontCandidate candidate;
+  FcChar8* text = nullptr;
+  for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &text) == FcResultMatch; ++i) {
+    candidate.families.emplace_back(AsText(text));
+  }
+  if (FcPatternGetString(font, FC_FILE, 0, &text) == FcResultMatch) candidate.file = AsText(text);
+  int index = 0;
+  if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch) candidate.index = index;
+  FcBool scalable = FcTrue;
+  if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch) {
+    candidate.scalable = scalable == FcTrue;
+  }
+  // Dual-width CJK fonts are the fixed-pitch kind (full- and half-width).
+  int spacing = FC_PROPORTIONAL;
+  if (FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch) {
+    candidate.proportional = spacing < FC_DUAL;
+  }
+  FcCharSet* charset = nullptr;
+  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch) {
+    // The pattern goes away before the candidate does; keep a reference.
+    std::shared_ptr<FcCharSet> kept(FcCharSetCopy(charset), FcCharSetDestroy);
+    candidate.hasChar = [kept](char32_t c) { return FcCharSetHasChar(kept.get(), c) == FcTrue; };
+  }
+  return candidate;
+}
+
+using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+
+PatternPtr PreparedPattern(const char* family, const char* lang) {
+  PatternPtr pattern(FcPatternCreate(), FcPatternDestroy);
+  if (!pattern) return pattern;
+  FcPatternAddString(pattern.get(), FC_FAMILY, AsFc(family));
+  if (lang) FcPatternAddString(pattern.get(), FC_LANG, AsFc(lang));
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  return pattern;
+}
+
+class FontconfigSource final : public FontSource {
+ public:
+  FontconfigSource() : ready_(FcInit() == FcTrue) {}
+
+  std::vector<FontCandidate> Match(const std::string& family) const override {
+    std::vector<FontCandidate> found;
+    if (!ready_) return found;
+    PatternPtr pattern = PreparedPattern(family.c_str(), nullptr);
+    if (!pattern) return found;
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
+    if (match) found.push_back(CandidateOf(match.get()));
+    return found;
+  }
+
+  std::vector<FontCandidate> CoveringJapanese() const override {
+    std::vector<FontCandidate> found;
+    if (!ready_) return found;
+    // Sorting for a Japanese sans-serif puts the Gothics first.
+    PatternPtr pattern = PreparedPattern("sans-serif", "ja");
+    if (!pattern) return found;
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(
+        FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
+    if (!sorted) return found;
+    for (int i = 0; i < sorted->nfont; ++i) {
+      FcPattern* font = sorted->fonts[i];
+      FcLangSet* langs = nullptr;
+      if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
+          FcLangSetHasLang(langs, AsFc("ja")) == FcLangEqual) {
+        found.push_back(CandidateOf(font));
+      }
+    }
+    return found;
+  }
+
+ private:
+  bool ready_;
+};
+
+}  // namespace
+
+const FontSource& SystemFontSource() {
+  static const FontconfigSource source;
+  return source;
+}
+
+FontChoice FindSystemGameFont() { return FindGameFont(SystemFontSource()); }
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+#include "platform/forms.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/display_scale.h"
+#include "platform/keymap.h"
+
+namespace platform {
+
+namespace {
+TApplication theApplication;
+}  // namespace
+
+TApplication* Application = &theApplication;
+
+// ---- TForm ----
+
+TForm::~TForm() {
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void TForm::ShowImage(TImage* image) {
+  shown_ = image;
+  if (image) image->OnRepaint = [this] { Invalidate(); };
+}
+
+void TForm::Create() {
+  const int display = 0;
+  scale_ = QueryScaleFactor(display);
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (BorderStyle == TBorderStyle::bsSizeable) flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow(Caption.c_str(), Left, Top, ClientWidth * scale_, ClientHeight * scale_,
+                             flags);
+  if (!window_) throw EPlatformError(std::string("cannot create the window: ") + SDL_GetError());
+
+  if (IconSize > 0 && IconPixels.size() == static_cast<std::size_t>(IconSize * IconSize)) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        IconPixels.data(), IconSize, IconSize, 32, IconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+
+  // Paint the form colour before the first frame so nothing else flashes.
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, RedOf(Color), GreenOf(Color), BlueOf(Color)));
+  }
+  if (OnCreate) OnCreate(this);
+  SDL_ShowWindow(window_);
+  Present();
+}
+
+void TForm::Present() {
+  dirty_ = false;
+  if (!window_) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  if (shown_ && shown_->Visible && shown_->HasBitmap()) {
+    SDL_Surface* frame = shown_->Canvas().Surface();
+    SDL_Rect dst{0, 0, shown_->Width() * scale_, shown_->Height() * scale_};
+    if (scale_ == 1) {
+      SDL_BlitSurface(frame, nullptr, surface, &dst);
+    } else {
+      // Whole-factor nearest-neighbour scaling keeps the pixels sharp.
+      SDL_BlitScaled(frame, nullptr, surface, &dst);
+    }
+  }
+  SDL_UpdateWindowSurface(window_);
+}
+
+void TForm::DispatchKeyDown(std::uint16_t key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TForm::DispatchPaint() {
+  if (OnPaint) {
+    OnPaint(this);
+  } else {
+    Invalidate();
+  }
+}
+
+// ---- TApplication ----
+
+void TApplication::Initialize() {
+  // Software presentation only: no GL stack is loaded, the window surface is
+  // a plain framebuffer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Keys are read as key-down events only; no text input or IME.
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::string reason = SDL_GetError();
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) {
+      throw EPlatformError("cannot open a window: no display (DISPLAY is not set). "
+                           "Start the game from a graphical desktop session. (" +
+                           reason + ")");
+    }
+    throw EPlatformError("cannot open a window on this display: " + reason);
+  }
+  started_ = true;
+  SDL_StopTextInput();
+  SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
+  SDL_EventState(SDL_TEXTEDITING, SDL_DISABLE);
+}
+
+void TApplication::Run() {
+  if (!mainForm_) return;
+  const Uint32 mainId = SDL_GetWindowID(mainForm_->Window());
+  SDL_Event ev;
+  for (;;) {
+    // Sleep until something happens, then take everything that is queued
+    // before showing the frame once.
+    if (!SDL_WaitEvent(&ev)) {
+      ShowException(std::string("the window system stopped answering: ") + SDL_GetError());
+      return;
+    }
+    do {
+      try {
+        switch (ev.type) {
+          case SDL_QUIT:
+            return;
+          case SDL_WINDOWEVENT:
+            if (ev.window.windowID != mainId) break;
+            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) return;
+            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+                ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+              mainForm_->DispatchPaint();
+            }
+            break;
+          case SDL_KEYDOWN: {
+            if (ev.key.windowID != mainId) break;
+            const SDL_Keymod mod = static_cast<SDL_Keymod>(ev.key.keysym.mod);
+            TShiftState shift = 0;
+            if (mod & KMOD_SHIFT) shift |= ssShift;
+            if (mod & KMOD_ALT) shift |= ssAlt;
+            if (mod & KMOD_CTRL) shift |= ssCtrl;
+            mainForm_->DispatchKeyDown(VirtualKeyFromSdl(ev.key.keysym), shift);
+            break;
+          }
+          default:
+            break;
+        }
+      } catch (const std::exception& e) {
+        ShowException(e);
+      } catch (...) {
+        ShowException(std::string("an unexpected error occurred"));
+      }
+    } while (SDL_PollEvent(&ev));
+    if (mainForm_->Dirty()) mainForm_->Present();
+  }
+}
+
+void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
+
+void TApplication::ShowException(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", Title.empty() ? "error" : Title.c_str(), message.c_str());
+  std::fflush(stderr);
+  if (!started_) return;  // no display to put a box on
+  SDL_Window* parent = mainForm_ ? mainForm_->Window() : nullptr;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), message.c_str(), parent);
+}
+
+TApplication::~TApplication() {
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
+  forms_.clear();
+  if (started_) SDL_Quit();
+}
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+// The window half of our platform layer over SDL2: an application object
+// that runs the message loop, and a form (one top-level window) with create,
+// key-down and paint events. Frames reach the screen through the window's own
+// software surface, never through an accelerated renderer.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+// Modifier keys held with a key press.
+using TShiftState = unsigned;
+inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
+
+// Failures of the window system (no display, no window).
+struct EPlatformError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class TBorderStyle { bsSingle, bsSizeable };
+
+class TForm : public TObject {
+ public:
+  TForm() = default;
+  ~TForm() override;
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+
+  // Design-time properties, read when the window is made.
+  std::string Caption;
+  int Left = 0, Top = 0;
+  int ClientWidth = 320, ClientHeight = 240;
+  TBorderStyle BorderStyle = TBorderStyle::bsSingle;
+  bool Maximisable = false;
+  TColor Color = clBlack;
+  std::vector<std::uint32_t> IconPixels;  // 0xAARRGGBB, IconSize by IconSize
+  int IconSize = 0;
+
+  // Events. A key handler may set the key to 0 to swallow it.
+  std::function<void(TObject* sender)> OnCreate;
+  std::function<void(TObject* sender, std::uint16_t& key, TShiftState shift)> OnKeyDown;
+  std::function<void(TObject* sender)> OnPaint;
+
+  // The image shown in the client area (the form's one visible control).
+  void ShowImage(TImage* image);
+
+  // Makes the window and runs OnCreate. Throws EPlatformError.
+  void Create();
+  SDL_Window* Window() const { return window_; }
+  int ScaleFactor() const { return scale_; }
+
+  // Puts the shown image on the screen now.
+  void Present();
+  // Asks for Present at the next quiet moment of the message loop.
+  void Invalidate() { dirty_ = true; }
+  bool Dirty() const { return dirty_; }
+
+  // Called by the message loop.
+  void DispatchKeyDown(std::uint16_t key, TShiftState shift);
+  void DispatchPaint();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  TImage* shown_ = nullptr;
+  int scale_ = 1;
+  bool dirty_ = false;
+};
+
+class TApplication {
+ public:
+  std::string Title;
+
+  // Starts SDL's video. Throws EPlatformError with a readable reason.
+  void Initialize();
+  // Builds the form (its constructor makes its components), makes its window
+  // and runs its OnCreate. The first form made is the main form.
+  template <class T>
+  void CreateForm(T*& ref) {
+    auto* form = new T();
+    forms_.push_back(form);
+    if (!mainForm_) mainForm_ = form;
+    ref = form;
+    form->Create();
+  }
+  // Runs until the main window is closed. Exceptions thrown by event
+  // handlers are shown and the loop goes on.
+  void Run();
+  // Shows the message in a message box where one can be shown, and always on
+  // standard error.
+  void ShowException(const std::exception& e);
+  void ShowException(const std::string& message);
+
+  ~TApplication();
+
+ private:
+  bool started_ = false;
+  TForm* mainForm_ = nullptr;
+  std::vector<TForm*> forms_;
+};
+
+extern TApplication* Application;
+
+}  // namespace platform

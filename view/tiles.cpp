@@ -1,0 +1,580 @@
+// Built-in artwork. Each picture is kept as rows of characters next to a small
+// palette, so the picture can be seen here and any pixel changed in place. The
+// rows are decoded at compile time; a malformed picture (a row of the wrong
+// length, a character missing from its palette, a colour out of range) stops
+// the build instead of showing up as a wrong pixel at run time.
+#include "view/tiles.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace view {
+
+namespace {
+
+// Colours are written as 5-bit components (0..31): the image list keeps
+// 15-bit colour, so anything finer would be lost or changed there.
+struct Ink {
+  char key;
+  int r, g, b;
+};
+
+// A space is transparent in every picture.
+constexpr char kClear = ' ';
+
+// None of these is constexpr: reaching one while decoding at compile time is what
+// turns a malformed picture into a build error that names the fault.
+void PictureRowHasWrongLength() {}
+void PictureCharacterNotInPalette() {}
+void InkComponentOutOfRange() {}
+
+// value * 255 / 31, rounded to nearest.
+constexpr std::uint32_t Expand5(int v) {
+  if (v < 0 || v > 31) InkComponentOutOfRange();
+  return static_cast<std::uint32_t>((v * 255 + 15) / 31);
+}
+
+constexpr std::uint32_t Opaque(const Ink& ink) {
+  return 0xFF000000u | Expand5(ink.r) << 16 | Expand5(ink.g) << 8 | Expand5(ink.b);
+}
+
+template <std::size_t N, std::size_t K>
+constexpr std::array<std::uint32_t, N * N> Decode(const Ink (&inks)[K],
+                                                  const char* const (&rows)[N]) {
+  std::array<std::uint32_t, N * N> pixels{};
+  for (std::size_t y = 0; y < N; ++y) {
+    const std::string_view row = rows[y];
+    if (row.size() != N) PictureRowHasWrongLength();
+    for (std::size_t x = 0; x < N; ++x) {
+      const char c = row[x];
+      if (c == kClear) continue;  // already 0: transparent, colour bits 0
+      bool found = false;
+      for (const Ink& ink : inks) {
+        if (ink.key == c) {
+          pixels[y * N + x] = Opaque(ink);
+          found = true;
+          break;
+        }
+      }
+      if (!found) PictureCharacterNotInPalette();
+    }
+  }
+  return pixels;
+}
+
+// clang-format off
+
+// Empty board cell. Drawn forty times side by side, so it is a sunken square:
+// shadow along the top and left, a lit lip along the bottom and right, and
+// blocky mottling inside that keeps clear of the lip.
+constexpr Ink kEmptyInks[] = {{'-', 0, 0, 12}, {'o', 0, 0, 19}};
+constexpr const char* kEmptyRows[] = {
+    "------------------------------------",
+    "------------------------------------",
+    "------oooooo------oooooooo--------oo",
+    "------oooooo------oooooooo--------oo",
+    "------oooooo------oo--------------oo",
+    "------oooooo------oo--------------oo",
+    "----oooooooo----------------oo----oo",
+    "----oooooooo----------------oo----oo",
+    "--oooooooo------------------oooo--oo",
+    "--oooooooo------------------oooo--oo",
+    "--oooooooooo------oooo------oooo--oo",
+    "--oooooooooo------oooo------oooo--oo",
+    "--------oooooooooooooooo----------oo",
+    "--------oooooooooooooooo----------oo",
+    "--oo----oooooooooooooo------------oo",
+    "--oo----oooooooooooooo------------oo",
+    "--oooo--oooooooooooo----oo--------oo",
+    "--oooo--oooooooooooo----oo--------oo",
+    "--oooooooooo--oooo------oooo------oo",
+    "--oooooooooo--oooo------oooo------oo",
+    "------oooo------oo----oooooo------oo",
+    "------oooo------oo----oooooo------oo",
+    "----------------oooooooo----------oo",
+    "----------------oooooooo----------oo",
+    "--------------oooooo----------oo--oo",
+    "--------------oooooo----------oo--oo",
+    "--oooo----oooooooo----------oooo--oo",
+    "--oooo----oooooooo----------oooo--oo",
+    "--oo------oooooooooo--------------oo",
+    "--oo------oooooooooo--------------oo",
+    "--oooo--oooooooo--------------oo--oo",
+    "--oooo--oooooooo--------------oo--oo",
+    "----------------------------------oo",
+    "----------------------------------oo",
+    "--oooooooooooooooooooooooooooooooooo",
+    "--oooooooooooooooooooooooooooooooooo",
+};
+
+// Stock pictures and the icon: yellow squares in a black outline on white,
+// with a thin black line between squares so the pieces can be counted at a
+// glance. Orientation follows the shapes the pieces are taken out in.
+constexpr Ink kStockInks[] = {{'.', 31, 31, 31}, {'#', 0, 0, 0}, {'o', 31, 31, 0}};
+constexpr const char* kStockIRows[] = {
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    ".#################################..",
+    ".#################################..",
+    ".#################################..",
+    ".###oooooo#oooooo#oooooo#oooooo###..",
+    ".###oooooo#oooooo#oooooo#oooooo###..",
+    ".###oooooo#oooooo#oooooo#oooooo###..",
+    ".###oooooo#oooooo#oooooo#oooooo###..",
+    ".###oooooo#oooooo#oooooo#oooooo###..",
+    ".###oooooo#oooooo#oooooo#oooooo###..",
+    ".#################################..",
+    ".#################################..",
+    ".#################################..",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+};
+
+constexpr const char* kStockORows[] = {
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    ".......#####################........",
+    ".......#####################........",
+    ".......#####################........",
+    ".......###ooooooo#ooooooo###........",
+    ".......###ooooooo#ooooooo###........",
+    ".......###ooooooo#ooooooo###........",
+    ".......###ooooooo#ooooooo###........",
+    ".......###ooooooo#ooooooo###........",
+    ".......###ooooooo#ooooooo###........",
+    ".......###ooooooo#ooooooo###........",
+    ".......#####################........",
+    ".......###ooooooo#ooooooo###........",
+    ".......###ooooooo#ooooooo###........",
+    ".......###ooooooo#ooooooo###........",
+    ".......###ooooooo#ooooooo###........",
+    ".......###ooooooo#ooooooo###........",
+    ".......###ooooooo#ooooooo###........",
+    ".......###ooooooo#ooooooo###........",
+    ".......#####################........",
+    ".......#####################........",
+    ".......#####################........",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+};
+
+constexpr const char* kStockLRows[] = {
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "...#############################....",
+    "...#############################....",
+    "...#############################....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...#############################....",
+    "...###ooooooo###################....",
+    "...###ooooooo###################....",
+    "...###ooooooo###....................",
+    "...###ooooooo###....................",
+    "...###ooooooo###....................",
+    "...###ooooooo###....................",
+    "...###ooooooo###....................",
+    "...#############....................",
+    "...#############....................",
+    "...#############....................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+};
+
+constexpr const char* kStockZRows[] = {
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "...#####################............",
+    "...#####################............",
+    "...#####################............",
+    "...###ooooooo#ooooooo###............",
+    "...###ooooooo#ooooooo###............",
+    "...###ooooooo#ooooooo###............",
+    "...###ooooooo#ooooooo###............",
+    "...###ooooooo#ooooooo###............",
+    "...###ooooooo#ooooooo###########....",
+    "...###ooooooo#ooooooo###########....",
+    "...#############################....",
+    "...###########ooooooo#ooooooo###....",
+    "...###########ooooooo#ooooooo###....",
+    "...........###ooooooo#ooooooo###....",
+    "...........###ooooooo#ooooooo###....",
+    "...........###ooooooo#ooooooo###....",
+    "...........###ooooooo#ooooooo###....",
+    "...........###ooooooo#ooooooo###....",
+    "...........#####################....",
+    "...........#####################....",
+    "...........#####################....",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+};
+
+constexpr const char* kStockTRows[] = {
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "...#############################....",
+    "...#############################....",
+    "...#############################....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...###ooooooo#ooooooo#ooooooo###....",
+    "...#############################....",
+    "...###########ooooooo###########....",
+    "...###########ooooooo###########....",
+    "...........###ooooooo###............",
+    "...........###ooooooo###............",
+    "...........###ooooooo###............",
+    "...........###ooooooo###............",
+    "...........###ooooooo###............",
+    "...........#############............",
+    "...........#############............",
+    "...........#############............",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+    "....................................",
+};
+
+// Store cursor: a thick arrow pointing down, into the stock.
+constexpr Ink kArrowInks[] = {{'#', 0, 0, 31}, {'c', 0, 31, 31}};
+constexpr const char* kStoreCursorRows[] = {
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "           ##############           ",
+    "           ##############           ",
+    "           ##cccccccccc##           ",
+    "           ##cccccccccc##           ",
+    "           ##cccccccccc##           ",
+    "           ##cccccccccc##           ",
+    "           ##cccccccccc##           ",
+    "           ##cccccccccc##           ",
+    "           ##cccccccccc##           ",
+    "           ##cccccccccc##           ",
+    "           ##cccccccccc##           ",
+    "           ##cccccccccc##           ",
+    "           ##cccccccccc##           ",
+    "  ###########cccccccccc###########  ",
+    "   #########cccccccccccc#########   ",
+    "    ###cccccccccccccccccccccc###    ",
+    "     ###cccccccccccccccccccc###     ",
+    "      ###cccccccccccccccccc###      ",
+    "       ###cccccccccccccccc###       ",
+    "        ###cccccccccccccc###        ",
+    "         ###cccccccccccc###         ",
+    "          ###cccccccccc###          ",
+    "           ###cccccccc###           ",
+    "            ###cccccc###            ",
+    "             ###cccc###             ",
+    "              ###cc###              ",
+    "               ######               ",
+    "                ####                ",
+    "                 ##                 ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+};
+
+// Move cursor: a hand pointing up with the index finger.
+constexpr Ink kHandInks[] = {{'#', 0, 5, 5}, {'.', 31, 31, 31}, {'c', 0, 31, 31}};
+constexpr const char* kMoveCursorRows[] = {
+    "                                    ",
+    "             #####                  ",
+    "            #.....#                 ",
+    "            #....c#                 ",
+    "            #....c#                 ",
+    "            #....c#                 ",
+    "            #....c#                 ",
+    "            #....c#                 ",
+    "            #....c#                 ",
+    "            #....c#                 ",
+    "            #....c####              ",
+    "            #....c#...#             ",
+    "            #....c#..c####          ",
+    "            #....c#..c#...#         ",
+    "            #....c#..c#..c###       ",
+    "         ####....c#..c#..c#..#      ",
+    "        #...#....c#..c#..c#.c#      ",
+    "        #...#........c#..c#.c#      ",
+    "        #....#...........c#.c#      ",
+    "         #...#..............c#      ",
+    "         #....#.............c#      ",
+    "          #.................c#      ",
+    "          #.................c#      ",
+    "           #...............cc#      ",
+    "           #...............c#       ",
+    "            #.............cc#       ",
+    "            #.............c#        ",
+    "             #............c#        ",
+    "             ###############        ",
+    "             #ccccccccccccc#        ",
+    "             #ccccccccccccc#        ",
+    "             #ccccccccccccc#        ",
+    "             ###############        ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+};
+
+// A cell of the piece in the hand: solid, so it hides whatever lies below.
+constexpr Ink kHandCellInks[] = {{'o', 31, 16, 8}};
+constexpr const char* kHandRows[] = {
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+    "oooooooooooooooooooooooooooooooooooo",
+};
+
+// Hold cursor: a small grey dot, leaving most of the held cell visible.
+constexpr Ink kDotInks[] = {{'#', 16, 16, 16}, {'o', 24, 24, 24}};
+constexpr const char* kHoldCursorRows[] = {
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "               ######               ",
+    "             ##########             ",
+    "            ###oooooo###            ",
+    "           ###oooooooo###           ",
+    "          ###oooooooooo###          ",
+    "          ##oooooooooooo##          ",
+    "         ##oooooooooooooo##         ",
+    "         ##oooooooooooooo##         ",
+    "         ##oooooooooooooo##         ",
+    "         ##oooooooooooooo##         ",
+    "         ##oooooooooooooo##         ",
+    "         ##oooooooooooooo##         ",
+    "          ##oooooooooooo##          ",
+    "          ###oooooooooo###          ",
+    "           ###oooooooo###           ",
+    "            ###oooooo###            ",
+    "             ##########             ",
+    "               ######               ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+    "                                    ",
+};
+
+// Take-out cursor: a frame around the chosen stock slot, open inside so the
+// picture stays visible.
+constexpr Ink kFrameInks[] = {{'#', 31, 0, 0}};
+constexpr const char* kStockFrameRows[] = {
+    "####################################",
+    "####################################",
+    "####################################",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "###                              ###",
+    "####################################",
+    "####################################",
+    "####################################",
+};
+
+// Window icon: the T of the stock pictures, a pixel smaller per square to fit
+// 32 pixels, on white with no transparency.
+constexpr const char* kIconRows[] = {
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "...##########################...",
+    "...##########################...",
+    "...##########################...",
+    "...###oooooo#oooooo#oooooo###...",
+    "...###oooooo#oooooo#oooooo###...",
+    "...###oooooo#oooooo#oooooo###...",
+    "...###oooooo#oooooo#oooooo###...",
+    "...###oooooo#oooooo#oooooo###...",
+    "...###oooooo#oooooo#oooooo###...",
+    "...##########################...",
+    "...##########oooooo##########...",
+    "...##########oooooo##########...",
+    "..........###oooooo###..........",
+    "..........###oooooo###..........",
+    "..........###oooooo###..........",
+    "..........###oooooo###..........",
+    "..........############..........",
+    "..........############..........",
+    "..........############..........",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+};
+
+// clang-format on
+
+constexpr std::array<TilePixels, TileCount> MakeTiles() {
+  std::array<TilePixels, TileCount> tiles{};
+  tiles[TileEmpty] = Decode(kEmptyInks, kEmptyRows);
+  tiles[TileStockI] = Decode(kStockInks, kStockIRows);
+  tiles[TileStockO] = Decode(kStockInks, kStockORows);
+  tiles[TileStockL] = Decode(kStockInks, kStockLRows);
+  tiles[TileStockZ] = Decode(kStockInks, kStockZRows);
+  tiles[TileStockT] = Decode(kStockInks, kStockTRows);
+  tiles[TileStoreCursor] = Decode(kArrowInks, kStoreCursorRows);
+  tiles[TileMoveCursor] = Decode(kHandInks, kMoveCursorRows);
+  tiles[TileHand] = Decode(kHandCellInks, kHandRows);
+  tiles[TileHoldCursor] = Decode(kDotInks, kHoldCursorRows);
+  tiles[TileStockFrame] = Decode(kFrameInks, kStockFrameRows);
+  return tiles;
+}
+
+constexpr std::array<TilePixels, TileCount> kTiles = MakeTiles();
+
+constexpr IconPixels kIcon = Decode(kStockInks, kIconRows);
+
+}  // namespace
+
+const TilePixels& TileArgb(int index) { return kTiles.at(static_cast<std::size_t>(index)); }
+
+const IconPixels& IconArgb() { return kIcon; }
+
+}  // namespace view
