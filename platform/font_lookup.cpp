@@ -59,8 +59,8 @@ std::string NotFoundMessage() {
   std::string looked = GameFontFamily;
   for (const char* family : FallbackFamilies) looked += std::string(", ") + family;
   return "No installed font can draw the game's Japanese texts (looked for " + looked +
-         " and any font covering Japanese). Install one, for example the package " +
-         FontPackage + ": sudo apt-get install " + FontPackage;
+         " and any font covering Japanese). Install one, for example the package " + FontPackage +
+         ": sudo apt-get install " + FontPackage;
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ FontChoice FindGameFont(const FontSource& source) {
     // Latin font; only a face of this very family counts here.
     for (const FontCandidate& candidate : source.Match(family)) {
       const std::string* name = FamilyName(candidate, family);
-      if (CanDrawGameTexts(candidate)) return ChoiceOf(candidate, name ? *name : family);
+      if (name && CanDrawGameTexts(candidate)) return ChoiceOf(candidate, *name);
     }
   }
 

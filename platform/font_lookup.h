@@ -16,8 +16,7 @@ namespace platform {
 inline constexpr const char* GameFontFamily = "ＭＳ Ｐゴシック";
 
 // Proportional Japanese Gothics that take its place, best first.
-inline constexpr const char* FallbackFamilies[] = {"IPAPGothic", "VL PGothic",
-                                                   "Noto Sans CJK JP"};
+inline constexpr const char* FallbackFamilies[] = {"IPAPGothic", "VL PGothic", "Noto Sans CJK JP"};
 
 // 26 points at 96 pixels per inch, rounded as Windows does: the character
 // height (em size) in pixels.

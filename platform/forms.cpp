@@ -95,16 +95,25 @@ void TApplication::Initialize() {
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  // Without a display SDL would quietly fall back to an invisible offscreen
+  // window; a player gets a clear message instead. SDL_VIDEODRIVER still
+  // picks any driver on purpose (benchmarks use the dummy one).
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  const bool chosen = requested && *requested;
+  const char* display = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const char* noDisplay =
+      "cannot open a window: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set). "
+      "Start the game from a graphical desktop session.";
+  if (!chosen && (!display || !*display) && (!wayland || !*wayland)) throw EPlatformError(noDisplay);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::string reason = SDL_GetError();
-    const char* display = SDL_getenv("DISPLAY");
-    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland)) {
-      throw EPlatformError("cannot open a window: no display (DISPLAY is not set). "
-                           "Start the game from a graphical desktop session. (" +
-                           reason + ")");
-    }
-    throw EPlatformError("cannot open a window on this display: " + reason);
+    throw EPlatformError(std::string("cannot open a window on this display: ") + SDL_GetError());
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!chosen && (driver == "offscreen" || driver == "dummy")) {
+    SDL_Quit();
+    throw EPlatformError(std::string("cannot open a window: the display could not be reached (") +
+                         (display && *display ? display : wayland) + ")");
   }
   started_ = true;
   SDL_StopTextInput();

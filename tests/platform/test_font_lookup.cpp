@@ -1,0 +1,231 @@
+// Choosing the game's font: which face wins, which are passed over, and the
+// message when none will do.
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/font_lookup.h"
+
+namespace {
+
+using platform::FallbackFamilies;
+using platform::FindGameFont;
+using platform::FontCandidate;
+using platform::FontChoice;
+using platform::FontNotFound;
+using platform::FontSource;
+using platform::GameFontFamily;
+
+using Charset = std::set<char32_t>;
+
+Charset Ascii() {
+  Charset set;
+  for (char32_t c = U' '; c <= U'~'; ++c) set.insert(c);
+  return set;
+}
+
+// What a Japanese font holds: the game's characters and more besides.
+Charset Japanese() {
+  const std::u32string_view game = platform::GameCharacters();
+  Charset set(game.begin(), game.end());
+  for (char32_t c : std::u32string_view(U"漢字かなカナ")) set.insert(c);
+  return set;
+}
+
+Charset Without(Charset set, std::u32string_view missing) {
+  for (char32_t c : missing) set.erase(c);
+  return set;
+}
+
+FontCandidate Face(std::vector<std::string> families, std::string file, const Charset& charset,
+                   int index = 0) {
+  FontCandidate face;
+  face.families = std::move(families);
+  face.file = std::move(file);
+  face.index = index;
+  auto shared = std::make_shared<const Charset>(charset);
+  face.hasChar = [shared](char32_t c) { return shared->count(c) > 0; };
+  return face;
+}
+
+FontCandidate Latin() { return Face({"DejaVu Sans"}, "/fake/dejavu-sans.ttf", Ascii()); }
+
+// Answers like fontconfig: every family request gets an answer, a Latin
+// face unless that family was installed.
+class FakeFontSource : public FontSource {
+ public:
+  std::map<std::string, std::vector<FontCandidate>> installed;
+  std::vector<FontCandidate> japanese;
+
+  std::vector<FontCandidate> Match(const std::string& family) const override {
+    const auto it = installed.find(family);
+    return it != installed.end() ? it->second : std::vector<FontCandidate>{Latin()};
+  }
+  std::vector<FontCandidate> CoveringJapanese() const override { return japanese; }
+};
+
+FontCandidate MsPGothic() {
+  // The Windows collection holds MS Gothic, MS PGothic and MS UI Gothic.
+  return Face({"MS PGothic", GameFontFamily}, "/fake/msgothic.ttc", Japanese(), 1);
+}
+
+FontCandidate IpaPGothic() {
+  return Face({"IPAPGothic", "IPA Pゴシック"}, "/fake/ipa-pgothic.ttf", Japanese());
+}
+
+void ExpectChoice(const FontChoice& choice, const std::string& family, const std::string& file,
+                  int index) {
+  EXPECT_EQ(choice.family, family);
+  EXPECT_EQ(choice.file, file);
+  EXPECT_EQ(choice.index, index);
+}
+
+TEST(FindGameFontTest, PrefersTheWindowsFamilyWithItsCollectionIndex) {
+  FakeFontSource source;
+  source.installed[GameFontFamily] = {MsPGothic()};
+  source.installed["IPAPGothic"] = {IpaPGothic()};
+  source.japanese = {IpaPGothic()};
+  ExpectChoice(FindGameFont(source), GameFontFamily, "/fake/msgothic.ttc", 1);
+}
+
+TEST(FindGameFontTest, TakesEachFallbackInOrder) {
+  const std::vector<std::string> fallbacks(std::begin(FallbackFamilies),
+                                           std::end(FallbackFamilies));
+  ASSERT_EQ(fallbacks, (std::vector<std::string>{"IPAPGothic", "VL PGothic", "Noto Sans CJK JP"}));
+  for (std::size_t chosen = 0; chosen < fallbacks.size(); ++chosen) {
+    // The families before `chosen` are missing (the request gets a Latin
+    // best match); `chosen` and every one after it are installed.
+    FakeFontSource source;
+    for (std::size_t i = chosen; i < fallbacks.size(); ++i) {
+      source.installed[fallbacks[i]] = {Face({fallbacks[i]},
+                                             "/fake/fallback" + std::to_string(i) + ".ttc",
+                                             Japanese(), static_cast<int>(i) + 2)};
+    }
+    source.japanese = {Face({"Some Japanese"}, "/fake/some-japanese.ttf", Japanese())};
+    SCOPED_TRACE(fallbacks[chosen]);
+    ExpectChoice(FindGameFont(source), fallbacks[chosen],
+                 "/fake/fallback" + std::to_string(chosen) + ".ttc", static_cast<int>(chosen) + 2);
+  }
+}
+
+// fontconfig answers a family it does not have with its best substitute;
+// our order decides, not its substitution, even when the substitute could
+// draw the texts.
+TEST(FindGameFontTest, AFamilyStepTakesOnlyThatFamily) {
+  FakeFontSource source;
+  source.installed[GameFontFamily] = {
+      Face({"Droid Sans Fallback"}, "/fake/droid-fallback.ttf", Japanese())};
+  source.installed["IPAPGothic"] = {Latin(), IpaPGothic()};
+  EXPECT_EQ(FindGameFont(source).family, "IPAPGothic");
+}
+
+TEST(FindGameFontTest, FamilyNamesIgnoreCaseAndSpaces) {
+  FakeFontSource source;
+  source.installed["VL PGothic"] = {Face({"VL Gothic", "vlpgothic"}, "/fake/vl.ttf", Japanese())};
+  // Named as the face names itself.
+  ExpectChoice(FindGameFont(source), "vlpgothic", "/fake/vl.ttf", 0);
+}
+
+// Faces of the right family that still cannot draw the game's texts.
+TEST(FindGameFontTest, PassesOverFacesThatCannotDrawTheTexts) {
+  struct Broken {
+    const char* what;
+    FontCandidate face;
+  };
+  std::vector<Broken> broken = {
+      {"no half-width katakana", Face({GameFontFamily}, "/fake/a.ttf", Without(Japanese(), U"ﾀ"))},
+      {"no kanji", Face({GameFontFamily}, "/fake/b.ttf", Without(Japanese(), U"移動格納回転反戻"))},
+      {"no hiragana su", Face({GameFontFamily}, "/fake/c.ttf", Without(Japanese(), U"す"))},
+      {"no Latin capitals", Face({GameFontFamily}, "/fake/d.ttf", Without(Japanese(), U"CLEAR"))},
+      {"no tilde", Face({GameFontFamily}, "/fake/e.ttf", Without(Japanese(), U"~"))},
+      {"no character set", Face({GameFontFamily}, "/fake/f.ttf", Japanese())},
+      {"bitmap only", Face({GameFontFamily}, "/fake/g.pcf", Japanese())},
+      {"no file", Face({GameFontFamily}, "", Japanese())},
+  };
+  broken[5].face.hasChar = nullptr;
+  broken[6].face.scalable = false;
+  for (const Broken& b : broken) {
+    FakeFontSource source;
+    source.installed[GameFontFamily] = {b.face};
+    source.installed["IPAPGothic"] = {IpaPGothic()};
+    EXPECT_EQ(FindGameFont(source).family, "IPAPGothic") << b.what;
+  }
+}
+
+TEST(FindGameFontTest, EndsWithAnyFaceCoveringJapanese) {
+  FakeFontSource source;  // every family request gets the Latin face
+  source.japanese = {
+      Face({"Kana Only"}, "/fake/kana-only.ttf", Without(Japanese(), U"移動格納回転反戻")),
+      Face({"Fixed JP"}, "/fake/fixed-jp.ttc", Japanese(), 1),
+      Face({"Bitmap JP"}, "/fake/bitmap-jp.pcf", Japanese()),
+      Face({"Droid Sans Fallback", "Droid"}, "/fake/droid.ttf", Japanese()),
+  };
+  source.japanese[1].proportional = false;
+  source.japanese[2].scalable = false;
+  ExpectChoice(FindGameFont(source), "Droid Sans Fallback", "/fake/droid.ttf", 0);
+
+  // With no proportional face left, a fixed-width one beats failing.
+  source.japanese.pop_back();
+  ExpectChoice(FindGameFont(source), "Fixed JP", "/fake/fixed-jp.ttc", 1);
+}
+
+TEST(FindGameFontTest, NothingUsableFailsNamingThePackage) {
+  FakeFontSource source;
+  source.installed["IPAPGothic"] = {
+      Face({"IPAPGothic"}, "/fake/ipa-pgothic.ttf", Without(Japanese(), U"ﾙ"))};
+  source.japanese = {Face({"Kana Only"}, "/fake/kana-only.ttf", Without(Japanese(), U"動"))};
+  try {
+    FindGameFont(source);
+    FAIL() << "a font was chosen";
+  } catch (const FontNotFound& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("fonts-ipafont-gothic"), std::string::npos) << message;
+    EXPECT_NE(message.find("Japanese"), std::string::npos) << message;
+  }
+}
+
+TEST(FindGameFontTest, GameCharactersHoldEveryText) {
+  const std::u32string_view all = platform::GameCharacters();
+  for (const std::u32string_view text : {U"移動", U"出す", U"格納", U"回転", U"反転", U"戻す",
+                                         U"0=ﾀｲﾄﾙ", U"CLEAR", U"Tilvornade", U" !09AZaz~"}) {
+    for (char32_t c : text) {
+      EXPECT_NE(all.find(c), std::u32string_view::npos) << "U+" << std::hex << unsigned(c);
+    }
+  }
+}
+
+// This machine's own fontconfig must find a face that really holds every
+// character; the face is read again straight from its file to make sure.
+TEST(SystemFontTest, FindsAFaceThatHoldsTheTexts) {
+  const FontChoice choice = platform::FindSystemGameFont();
+  ASSERT_TRUE(std::filesystem::exists(choice.file)) << choice.file;
+
+  int faces = 0;
+  FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(choice.file.c_str()),
+                                    static_cast<unsigned>(choice.index), nullptr, &faces);
+  ASSERT_NE(face, nullptr) << choice.file << " face " << choice.index;
+  EXPECT_LT(choice.index, faces);
+  FcCharSet* charset = nullptr;
+  ASSERT_EQ(FcPatternGetCharSet(face, FC_CHARSET, 0, &charset), FcResultMatch);
+  for (char32_t c : platform::GameCharacters()) {
+    EXPECT_TRUE(FcCharSetHasChar(charset, c))
+        << choice.family << " lacks U+" << std::hex << unsigned(c);
+  }
+  std::set<std::string> families;
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(face, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    families.insert(reinterpret_cast<const char*>(name));
+  }
+  EXPECT_EQ(families.count(choice.family), 1u) << choice.family;
+  FcPatternDestroy(face);
+}
+
+}  // namespace
