@@ -10,12 +10,13 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 # Build and run the game.
-PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-  libx11-dev fonts-ipafont-gothic)
+# SDL2_image only draws the desktop icons at build time; the game never loads it.
+PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libfontconfig-dev libx11-dev fonts-ipafont-gothic)
 # Everything the tests need on top: test frameworks, a headless X server and
 # its tools, clang for the fuzzer and the packaging validators.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl2-image-dev xvfb xdotool x11-utils
-  x11-xserver-utils clang libclang-rt-14-dev desktop-file-utils appstream file)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick
+  clang libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev)
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -73,9 +74,11 @@ cmd_test() {
   [[ $fast -eq 1 ]] && return 0
 
   log "AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
+  configure_build build/sanitize -DTILVORNADE_SANITIZE=ON -DTILVORNADE_TESTS=ON
+  # fontconfig's own process-long allocations are suppressed; matching them
+  # needs full unwinding through the library.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    configure_build build/sanitize -DTILVORNADE_SANITIZE=ON -DTILVORNADE_TESTS=ON
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:fast_unwind_on_malloc=0 \
     run_ctest build/sanitize -LE no-sanitize
 
   if [[ -d fuzz ]]; then
