@@ -32,14 +32,17 @@ int main(int argc, char** argv) {
     ZeroGameState();
     Shot(frame, dir + "/title.png");
 
-    // A game under way: a few pieces down, an L taken out mirrored and turned.
+    // A game under way: five pieces down, an L in the hand.
     Press({KeyEnter});
-    Press({KeyZ, KeyEnter, KeyX, KeyLeft, KeyLeft, KeyUp, KeyEnter});  // I, upright, left edge
-    Press({KeyZ, KeyEnter, KeyDown, KeyDown, KeyDown, KeyLeft, KeyEnter});  // O, lower left
-    Press({KeyZ, KeyDown, KeyDown, KeyEnter, KeyRight, KeyUp, KeyUp, KeyUp, KeyEnter});  // Z
-    Press({KeyZ, KeyEnter, KeyX, KeyX, KeyRight});  // L in the hand
+    Press({KeyZ, KeyEnter, KeyX, KeyLeft, KeyLeft, KeyUp, KeyUp, KeyEnter});
+    Press({KeyZ, KeyEnter, KeyDown, KeyLeft, KeyEnter});
+    Press({KeyZ, KeyDown, KeyDown, KeyDown, KeyEnter, KeyX, KeyLeft, KeyUp, KeyUp, KeyEnter});
+    Press(
+        {KeyZ, KeyDown, KeyDown, KeyDown, KeyEnter, KeyLeft, KeyDown, KeyDown, KeyDown, KeyEnter});
+    Press({KeyZ, KeyEnter, KeyX, KeyRight, KeyUp});
     Shot(frame, dir + "/play.png");
 
+    // The clear screen shows nothing but its word, however it was reached.
     Scene = SceneClear;
     Shot(frame, dir + "/clear.png");
     return 0;

@@ -92,7 +92,7 @@ void DrawScreen() {
     c.TextOut(94, 72, "Tilvornade");
     tiles.Draw(c, 162, 162, TileStockT);
     c.TextOut(123, 288, "0=ﾀｲﾄﾙ");
-    c.TextOut(48, 252, "Enter=ｽﾀｰﾄ");
+    c.TextOut(48, 252, "(C) 2026 the team");
   }
   if (game::Scene == game::ScenePlay) DrawPlay(c, tiles);
   if (game::Scene == game::SceneClear) c.TextOut(127, 180, "CLEAR");
