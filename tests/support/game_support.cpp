@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 using namespace game;
@@ -59,57 +59,71 @@ static bool InPlay(int x, int y) {
   return x >= PlayLeft && x <= PlayRight && y >= PlayTop && y <= PlayBottom;
 }
 
+// Builds no string and allocates nothing while every invariant holds, so the
+// fuzzer and the every-tiling test can afford it after every key.
 std::string CheckInvariants() {
-  std::ostringstream why;
+  std::string why;
+  auto say = [&why](std::initializer_list<std::string_view> parts) {
+    for (auto part : parts) why += part;
+    why += "; ";
+  };
+  auto num = [](long v) { return std::to_string(v); };
+  auto at = [&num](int x, int y) { return "(" + num(x) + "," + num(y) + ")"; };
+
   for (int x = 0; x < GridW; ++x) {
     for (int y = 0; y < GridH; ++y) {
       if (InPlay(x, y)) {
         if (Board[x][y] < 0 || Board[x][y] > PieceCount)
-          why << "board cell (" << x << "," << y << ") holds " << Board[x][y] << "; ";
+          say({"board cell ", at(x, y), " holds ", num(Board[x][y])});
       } else {
-        if (Board[x][y] != Wall) why << "frame cell (" << x << "," << y << ") is not a wall; ";
-        if (Hand[x][y] != 0) why << "hand frame cell (" << x << "," << y << ") is set; ";
+        if (Board[x][y] != Wall) say({"frame cell ", at(x, y), " is not a wall"});
+        if (Hand[x][y] != 0) say({"hand frame cell ", at(x, y), " is set"});
       }
     }
   }
   if (CursorX < PlayLeft || CursorX > PlayRight || CursorY < PlayTop || CursorY > PlayBottom)
-    why << "cursor (" << CursorX << "," << CursorY << ") outside the playing area; ";
-  if (Selected < 1 || Selected > PieceCount) why << "Selected " << Selected << " out of range; ";
-  if (Mode < ModeMove || Mode > ModeStore) why << "Mode " << Mode << " out of range; ";
-  if (Mirror != 0 && Mirror != 1) why << "Mirror " << Mirror << "; ";
-  if (Holding != 0 && Holding != 1) why << "Holding " << Holding << "; ";
+    say({"cursor ", at(CursorX, CursorY), " outside the playing area"});
+  if (Selected < 1 || Selected > PieceCount) say({"Selected ", num(Selected), " out of range"});
+  if (Mode < ModeMove || Mode > ModeStore) say({"Mode ", num(Mode), " out of range"});
+  if (Mirror != 0 && Mirror != 1) say({"Mirror ", num(Mirror)});
+  if (Holding != 0 && Holding != 1) say({"Holding ", num(Holding)});
 
+  // One pass over the playing area counts every piece on the board and in
+  // the hand (out-of-range values were reported above and are not counted).
+  int onBoard[PieceCount + 1] = {};
+  int inHand[PieceCount + 1] = {};
   int handCells = 0;
   bool handOnlySelected = true;
   for (int x = PlayLeft; x <= PlayRight; ++x) {
     for (int y = PlayTop; y <= PlayBottom; ++y) {
+      if (Board[x][y] >= 1 && Board[x][y] <= PieceCount) ++onBoard[Board[x][y]];
       if (Hand[x][y] != 0) {
         ++handCells;
         if (Hand[x][y] != Selected) handOnlySelected = false;
+        if (Hand[x][y] >= 1 && Hand[x][y] <= PieceCount) ++inHand[Hand[x][y]];
       }
     }
   }
   if (Holding == 1) {
-    if (Mode != ModeMove) why << "holding outside ModeMove; ";
+    if (Mode != ModeMove) say({"holding outside ModeMove"});
     if (handCells != 4 || !handOnlySelected)
-      why << "hand holds " << handCells << " cells, not the four of piece " << Selected << "; ";
+      say({"hand holds ", num(handCells), " cells, not the four of piece ", num(Selected)});
     if (InPlay(CursorX, CursorY) && Hand[CursorX][CursorY] != Selected)
-      why << "cursor is not on the hand; ";
+      say({"cursor is not on the hand"});
   } else if (handCells != 0) {
-    why << "hand not empty while nothing is held; ";
+    say({"hand not empty while nothing is held"});
   }
 
   // Each piece in exactly one place.
   for (Int p = 1; p <= PieceCount; ++p) {
-    const auto onBoard = CellsOf(Board, p).size();
-    const auto inHand = CellsOf(Hand, p).size();
-    const int places = (StockOut[p] == 0) + (onBoard > 0) + (inHand > 0);
-    if (places != 1) why << "piece " << p << " is in " << places << " places; ";
-    if (onBoard != 0 && onBoard != 4) why << "piece " << p << " covers " << onBoard << " cells; ";
-    if (StockOut[p] == 0 && (onBoard || inHand)) why << "piece " << p << " in stock and out; ";
-    if (StockOut[p] != 0 && StockOut[p] != 1) why << "StockOut[" << p << "] = " << StockOut[p];
+    const int places = (StockOut[p] == 0) + (onBoard[p] > 0) + (inHand[p] > 0);
+    if (places != 1) say({"piece ", num(p), " is in ", num(places), " places"});
+    if (onBoard[p] != 0 && onBoard[p] != 4)
+      say({"piece ", num(p), " covers ", num(onBoard[p]), " cells"});
+    if (StockOut[p] == 0 && (onBoard[p] || inHand[p])) say({"piece ", num(p), " in stock and out"});
+    if (StockOut[p] != 0 && StockOut[p] != 1) say({"StockOut[", num(p), "] = ", num(StockOut[p])});
   }
-  return why.str();
+  return why;
 }
 
 std::vector<Cell> CellsOf(const Int (&grid)[GridW][GridH], Int p) {
@@ -131,6 +145,8 @@ std::string BoardText() {
 
 namespace {
 
+constexpr std::uint64_t kCellMask = (std::uint64_t{1} << 40) - 1;
+
 // Hand position as a key: 40 bits of cells plus the cursor.
 std::uint64_t HandKey() {
   std::uint64_t bits = 0;
@@ -140,29 +156,48 @@ std::uint64_t HandKey() {
   return bits | (std::uint64_t(CursorX) << 40) | (std::uint64_t(CursorY) << 44);
 }
 
-std::uint64_t TargetBits(const std::vector<Cell>& target) {
+}  // namespace
+
+std::uint64_t CellBits(const std::vector<Cell>& cells) {
   std::uint64_t bits = 0;
-  for (auto c : target) bits |= std::uint64_t{1} << ((c.y - 1) * 5 + (c.x - 1));
+  for (auto c : cells) bits |= std::uint64_t{1} << ((c.y - 1) * 5 + (c.x - 1));
   return bits;
 }
 
-// Shortest run of arrows and X from the current hand to the target cells.
-std::optional<Keys> SearchMoves(std::uint64_t goal) {
+std::vector<Cell> CellsOfBits(std::uint64_t bits) {
+  std::vector<Cell> cells;
+  for (int i = 0; i < 40; ++i)
+    if (bits >> i & 1) cells.push_back({i % 5 + 1, i / 5 + 1});
+  return cells;
+}
+
+const HandMoves& MovesFromHand() {
+  // The hand's moves read only the hand, the cursor and the walls of the
+  // frame, never a placed piece, so one search per starting
+  // position serves every board. Tests that replay the keys on the real
+  // board check that this still holds.
+  static std::unordered_map<std::uint64_t, HandMoves> memo;
+  const std::uint64_t startKey = HandKey();
+  if (auto it = memo.find(startKey); it != memo.end()) return it->second;
+
+  // Breadth-first over hand positions (cells plus cursor), with the game's
+  // own HandleKey deciding every step. The first time a set of cells is
+  // reached is the shortest run of keys to it.
   static constexpr std::uint16_t kMoves[] = {KeyLeft, KeyUp, KeyRight, KeyDown, KeyX};
-  constexpr std::uint64_t cellMask = (std::uint64_t{1} << 40) - 1;
   struct Node {
     Snapshot state;
     Keys keys;
   };
+  const Snapshot start = Snapshot::Take();
+  HandMoves table;
   std::deque<Node> queue;
   std::unordered_map<std::uint64_t, bool> seen;
-  queue.push_back({Snapshot::Take(), {}});
-  seen[HandKey()] = true;
+  queue.push_back({start, {}});
+  seen[startKey] = true;
+  table.shortest.emplace(startKey & kCellMask, Keys{});
   while (!queue.empty()) {
     Node node = std::move(queue.front());
     queue.pop_front();
-    node.state.Restore();
-    if ((HandKey() & cellMask) == goal) return node.keys;
     for (auto key : kMoves) {
       node.state.Restore();
       HandleKey(key);
@@ -170,18 +205,20 @@ std::optional<Keys> SearchMoves(std::uint64_t goal) {
       if (seen.emplace(k, true).second) {
         Node next{Snapshot::Take(), node.keys};
         next.keys.push_back(key);
+        table.shortest.emplace(k & kCellMask, next.keys);
+        ++table.positions;
         queue.push_back(std::move(next));
       }
     }
   }
-  return std::nullopt;
+  ++table.positions;  // the start
+  start.Restore();
+  return memo.emplace(startKey, std::move(table)).first->second;
 }
-
-}  // namespace
 
 std::optional<Keys> PlanPlacement(Int piece, const std::vector<Cell>& target) {
   const Snapshot start = Snapshot::Take();
-  const std::uint64_t goal = TargetBits(target);
+  const std::uint64_t goal = CellBits(target);
   std::optional<Keys> best;
 
   for (int mirror = 0; mirror <= 1; ++mirror) {
@@ -212,9 +249,10 @@ std::optional<Keys> PlanPlacement(Int piece, const std::vector<Cell>& target) {
     keys.push_back(KeyEnter);
     if (game::Holding != 1 || game::Selected != piece) continue;
 
-    auto moves = SearchMoves(goal);
-    if (!moves) continue;
-    keys.insert(keys.end(), moves->begin(), moves->end());
+    const HandMoves& moves = MovesFromHand();
+    const auto found = moves.shortest.find(goal);
+    if (found == moves.shortest.end()) continue;
+    keys.insert(keys.end(), found->second.begin(), found->second.end());
     keys.push_back(KeyEnter);
     if (!best || keys.size() < best->size()) best = keys;
   }

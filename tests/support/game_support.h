@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "game/game.h"
@@ -43,10 +44,31 @@ struct Cell {
 // The cells of the board (or hand) that hold piece p, in row-major order.
 std::vector<Cell> CellsOf(const game::Int (&grid)[game::GridW][game::GridH], game::Int p);
 
+// A set of playing cells as 40 bits, bit 5 * (y - 1) + (x - 1) for cell
+// (x, y), and back (row-major order).
+std::uint64_t CellBits(const std::vector<Cell>& cells);
+std::vector<Cell> CellsOfBits(std::uint64_t bits);
+
+// Every set of cells the held piece can reach from where it is now, each with
+// the shortest run of arrows and X (breadth-first over hand positions, every
+// step decided by HandleKey). Needs a piece in the hand; the game state is
+// left as it was. The search is done once per starting hand position and
+// kept for the rest of the process: the hand's moves do not depend on the
+// pieces already placed (only the frame stops them), so the same table serves
+// every board.
+struct HandMoves {
+  std::unordered_map<std::uint64_t, Keys> shortest;  // by CellBits of the hand
+  std::size_t positions = 0;                         // hand positions reached (cells and cursor)
+};
+const HandMoves& MovesFromHand();
+
 // Keys that take piece `piece` out of the stock and put it down on exactly
-// `target`, starting from play with nothing held in ModeMove. Uses the game's
-// own rules to explore; empty when no key sequence reaches the target. The
-// game state is left as it was.
+// `target`, starting from play with nothing held in ModeMove: Z, up or down to
+// choose the piece (the shorter way), X when it is taken out mirrored, Enter,
+// the shortest run of arrows and X (MovesFromHand), Enter. Of the normal and
+// the mirrored take-out the shorter sequence wins, the normal one on a tie.
+// Empty when no key sequence reaches the target. The game state is left as
+// it was.
 std::optional<Keys> PlanPlacement(game::Int piece, const std::vector<Cell>& target);
 
 // Board rows 1..8 as text, one digit-or-letter per cell (for messages).
