@@ -75,10 +75,9 @@ cmd_test() {
 
   log "AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
   configure_build build/sanitize -DTILVORNADE_SANITIZE=ON -DTILVORNADE_TESTS=ON
-  # fontconfig's own process-long allocations are suppressed; matching them
-  # needs full unwinding through the library.
+  # fontconfig's own process-long allocations are suppressed (tests/lsan.supp).
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:fast_unwind_on_malloc=0 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
     run_ctest build/sanitize -LE no-sanitize
 
   if [[ -d fuzz ]]; then
