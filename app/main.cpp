@@ -19,13 +19,16 @@ int main() {
     platform::PreloadFont(view::GameFontName, view::GameFontSize);
     Application->CreateForm(Form1);
     Application->Run();
+    Application->Terminate();
   } catch (const std::exception& e) {
     if (Application->Title.empty()) Application->Title = "Tilvornade";
     Application->ShowException(e);
+    Application->Terminate();
     return 1;
   } catch (...) {
     if (Application->Title.empty()) Application->Title = "Tilvornade";
     Application->ShowException(std::string("start-up failed for an unknown reason"));
+    Application->Terminate();
     return 1;
   }
   return 0;

@@ -34,6 +34,9 @@ TForm1::TForm1()
     FormKeyDown(s, k, sh);
   };
   OnPaint = [this](platform::TObject* s) { FormPaint(s); };
+  // The labels of play are rendered once the title is showing, so no key
+  // press ever waits for a glyph.
+  OnShown = [](platform::TObject*) { view::PrepareTexts(); };
 }
 
 void TForm1::FormCreate(platform::TObject*) {

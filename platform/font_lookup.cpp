@@ -123,27 +123,60 @@ FontCandidate CandidateOf(FcPattern* font) {
 
 using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
 
-PatternPtr PreparedPattern(const char* family, const char* lang) {
+PatternPtr PreparedPattern(FcConfig* config, const char* family, const char* lang) {
   PatternPtr pattern(FcPatternCreate(), FcPatternDestroy);
   if (!pattern) return pattern;
   FcPatternAddString(pattern.get(), FC_FAMILY, AsFc(family));
   if (lang) FcPatternAddString(pattern.get(), FC_LANG, AsFc(lang));
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   return pattern;
 }
 
+// The full system configuration is dozens of XML files whose parsing is most
+// of the game's start-up beyond SDL's own. Finding the game's font needs only
+// the installed fonts: the standard font and cache directories, plus what the
+// local and the user's configuration add. The full configuration remains the
+// fallback when this finds nothing.
+constexpr const char* kFontsOnlyConfig = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <cachedir>~/.fontconfig</cachedir>
+  <include ignore_missing="yes">/etc/fonts/local.conf</include>
+  <include ignore_missing="yes" prefix="xdg">fontconfig/fonts.conf</include>
+</fontconfig>
+)";
+
+FcConfig* FontsOnlyConfig() {
+  FcConfig* config = FcConfigCreate();
+  if (!config) return nullptr;
+  if (FcConfigParseAndLoadFromMemory(config, AsFc(kFontsOnlyConfig), FcFalse) == FcTrue &&
+      FcConfigBuildFonts(config) == FcTrue) {
+    return config;
+  }
+  FcConfigDestroy(config);
+  return nullptr;
+}
+
 class FontconfigSource final : public FontSource {
  public:
-  FontconfigSource() : ready_(FcInit() == FcTrue) {}
+  // nullptr: the full system configuration.
+  explicit FontconfigSource(FcConfig* config)
+      : config_(config), ready_(config != nullptr || FcInit() == FcTrue) {}
 
   std::vector<FontCandidate> Match(const std::string& family) const override {
     std::vector<FontCandidate> found;
     if (!ready_) return found;
-    PatternPtr pattern = PreparedPattern(family.c_str(), nullptr);
+    PatternPtr pattern = PreparedPattern(config_, family.c_str(), nullptr);
     if (!pattern) return found;
     FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
+    PatternPtr match(FcFontMatch(config_, pattern.get(), &result), FcPatternDestroy);
     if (match) found.push_back(CandidateOf(match.get()));
     return found;
   }
@@ -152,11 +185,11 @@ class FontconfigSource final : public FontSource {
     std::vector<FontCandidate> found;
     if (!ready_) return found;
     // Sorting for a Japanese sans-serif puts the Gothics first.
-    PatternPtr pattern = PreparedPattern("sans-serif", "ja");
+    PatternPtr pattern = PreparedPattern(config_, "sans-serif", "ja");
     if (!pattern) return found;
     FcResult result = FcResultNoMatch;
     std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(
-        FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
+        FcFontSort(config_, pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
     if (!sorted) return found;
     for (int i = 0; i < sorted->nfont; ++i) {
       FcPattern* font = sorted->fonts[i];
@@ -170,16 +203,29 @@ class FontconfigSource final : public FontSource {
   }
 
  private:
+  FcConfig* config_;
   bool ready_;
 };
 
 }  // namespace
 
 const FontSource& SystemFontSource() {
-  static const FontconfigSource source;
+  static const FontconfigSource source(nullptr);
   return source;
 }
 
-FontChoice FindSystemGameFont() { return FindGameFont(SystemFontSource()); }
+FontChoice FindSystemGameFont() {
+  // Kept for the whole run: the chosen face's character set refers to it.
+  static FcConfig* const quick = FontsOnlyConfig();
+  if (quick) {
+    static const FontconfigSource source(quick);
+    try {
+      return FindGameFont(source);
+    } catch (const FontNotFound&) {
+      // Fonts in places only the full configuration names.
+    }
+  }
+  return FindGameFont(SystemFontSource());
+}
 
 }  // namespace platform

@@ -3,17 +3,15 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/display_scale.h"
 #include "platform/keymap.h"
 
 namespace platform {
 
-namespace {
-TApplication theApplication;
-}  // namespace
-
-TApplication* Application = &theApplication;
+// Deliberately never destroyed (see Terminate).
+TApplication* Application = new TApplication;
 
 // ---- TForm ----
 
@@ -52,6 +50,7 @@ void TForm::Create() {
   if (OnCreate) OnCreate(this);
   SDL_ShowWindow(window_);
   Present();
+  if (OnShown) OnShown(this);
 }
 
 void TForm::Present() {
@@ -62,7 +61,17 @@ void TForm::Present() {
   if (shown_ && shown_->Visible && shown_->HasBitmap()) {
     SDL_Surface* frame = shown_->Canvas().Surface();
     SDL_Rect dst{0, 0, shown_->Width() * scale_, shown_->Height() * scale_};
-    if (scale_ == 1) {
+    if (scale_ == 1 && frame->format->format == surface->format->format &&
+        surface->w >= frame->w && surface->h >= frame->h && !SDL_MUSTLOCK(surface)) {
+      // Plain row copies: SDL's blit uses non-temporal stores, several times
+      // slower for a frame this size.
+      const auto* from = static_cast<const Uint8*>(frame->pixels);
+      auto* to = static_cast<Uint8*>(surface->pixels);
+      const std::size_t rowBytes = static_cast<std::size_t>(frame->w) * 4;
+      for (int y = 0; y < frame->h; ++y) {
+        std::memcpy(to + y * surface->pitch, from + y * frame->pitch, rowBytes);
+      }
+    } else if (scale_ == 1) {
       SDL_BlitSurface(frame, nullptr, surface, &dst);
     } else {
       // Whole-factor nearest-neighbour scaling keeps the pixels sharp.
@@ -180,10 +189,12 @@ void TApplication::ShowException(const std::string& message) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), message.c_str(), parent);
 }
 
-TApplication::~TApplication() {
+void TApplication::Terminate() {
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
   forms_.clear();
+  mainForm_ = nullptr;
   if (started_) SDL_Quit();
+  started_ = false;
 }
 
 }  // namespace platform

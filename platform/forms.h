@@ -53,6 +53,8 @@ class TForm : public TObject {
   std::function<void(TObject* sender)> OnCreate;
   std::function<void(TObject* sender, std::uint16_t& key, TShiftState shift)> OnKeyDown;
   std::function<void(TObject* sender)> OnPaint;
+  // Right after the first frame is on the screen: work that can wait.
+  std::function<void(TObject* sender)> OnShown;
 
   // The image shown in the client area (the form's one visible control).
   void ShowImage(TImage* image);
@@ -103,7 +105,10 @@ class TApplication {
   void ShowException(const std::exception& e);
   void ShowException(const std::string& message);
 
-  ~TApplication();
+  // Closes every form and stops SDL. Called once the loop has returned; the
+  // object itself is never destroyed, so an exit forced by a lost display
+  // cannot run the teardown against a dead connection.
+  void Terminate();
 
  private:
   bool started_ = false;

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <cwchar>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -23,6 +26,45 @@ SDL_Surface* NewSurface(int w, int h) {
 
 SDL_Rect ToSdl(const TRect& r) { return SDL_Rect{r.Left, r.Top, r.Width(), r.Height()}; }
 
+// All our surfaces are kFormat, so fills and copies are plain loops over
+// 32-bit pixels. SDL's own SSE fill and copy use non-temporal stores, which
+// bypass the cache and cost several times more on frames this small.
+Uint32* Row(SDL_Surface* s, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
+
+// r clipped to the surface; false when nothing is left.
+bool Clip(const SDL_Surface* s, SDL_Rect& r) {
+  const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+  const int x1 = std::min(r.x + r.w, s->w), y1 = std::min(r.y + r.h, s->h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  r = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+// Copies the rectangle `src` of `from` onto `to` with its corner at (x, y),
+// clipped on both sides.
+void CopyPixels(SDL_Surface* from, SDL_Rect src, SDL_Surface* to, int x, int y) {
+  SDL_Rect s = src;
+  if (!Clip(from, s)) return;
+  x += s.x - src.x;
+  y += s.y - src.y;
+  SDL_Rect d{x, y, s.w, s.h};
+  if (!Clip(to, d)) return;
+  s.x += d.x - x;
+  s.y += d.y - y;
+  if (s.x == 0 && d.x == 0 && d.w == from->w && d.w == to->w && from->pitch == d.w * 4 &&
+      to->pitch == d.w * 4) {
+    // Whole rows of two unpadded surfaces: one block.
+    std::memcpy(Row(to, d.y), Row(from, s.y), static_cast<std::size_t>(d.w) * d.h * 4);
+    return;
+  }
+  for (int row = 0; row < d.h; ++row) {
+    std::memcpy(Row(to, d.y + row) + d.x, Row(from, s.y + row) + s.x,
+                static_cast<std::size_t>(d.w) * 4);
+  }
+}
+
 // Fonts are opened once per file, face and pixel size; rendered texts are kept
 // so that after the first frame no glyph is rasterised again.
 class TextCache {
@@ -37,6 +79,62 @@ class TextCache {
   std::uint64_t rasterisations = 0;
 
   TTF_Font* Font(const std::string& name, int points) {
+    // Every text of a frame uses the same font: answer that without a lookup.
+    if (last_ && points == lastPoints_ && name == lastName_) return last_;
+    TTF_Font* font = Lookup(name, points);
+    last_ = font;
+    lastName_ = name;
+    lastPoints_ = points;
+    return font;
+  }
+
+  // The text as a surface of the canvas format: glyphs in `fg` over `bg`.
+  SDL_Surface* Text(TTF_Font* font, std::string_view text, TColor fg, TColor bg) {
+    auto found = texts_.find(std::make_tuple(font, text, fg, bg));
+    if (found != texts_.end()) return found->second;
+
+    ++rasterisations;
+    const std::string terminated(text);
+    const SDL_Color f{RedOf(fg), GreenOf(fg), BlueOf(fg), 255};
+    const SDL_Color b{RedOf(bg), GreenOf(bg), BlueOf(bg), 255};
+    SDL_Surface* shaded = TTF_RenderUTF8_Shaded(font, terminated.c_str(), f, b);
+    if (!shaded) throw EGraphicsError(std::string("cannot render text: ") + TTF_GetError());
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(shaded, kFormat, 0);
+    SDL_FreeSurface(shaded);
+    if (!converted) throw EGraphicsError(std::string("cannot convert text: ") + SDL_GetError());
+    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
+    Remember(std::make_tuple(font, terminated, fg, bg), converted);
+    return converted;
+  }
+
+  // Glyphs only, as an alpha-blended surface (for a clear brush).
+  SDL_Surface* Glyphs(TTF_Font* font, std::string_view text, TColor fg) {
+    constexpr TColor kNoBackground = 0xFF000000;
+    auto found = texts_.find(std::make_tuple(font, text, fg, kNoBackground));
+    if (found != texts_.end()) return found->second;
+    ++rasterisations;
+    const std::string terminated(text);
+    const SDL_Color f{RedOf(fg), GreenOf(fg), BlueOf(fg), 255};
+    SDL_Surface* blended = TTF_RenderUTF8_Blended(font, terminated.c_str(), f);
+    if (!blended) throw EGraphicsError(std::string("cannot render text: ") + TTF_GetError());
+    SDL_SetSurfaceBlendMode(blended, SDL_BLENDMODE_BLEND);
+    Remember(std::make_tuple(font, terminated, fg, kNoBackground), blended);
+    return blended;
+  }
+
+ private:
+  using TextKey = std::tuple<TTF_Font*, std::string, TColor, TColor>;
+
+  void Remember(TextKey key, SDL_Surface* surface) {
+    // Texts are a handful of fixed labels; the bound only guards odd callers.
+    if (texts_.size() >= 512) {
+      for (auto& [k, s] : texts_) SDL_FreeSurface(s);
+      texts_.clear();
+    }
+    texts_.emplace(std::move(key), surface);
+  }
+
+  TTF_Font* Lookup(const std::string& name, int points) {
     const int pixels = PointsToPixels(points);
     auto named = named_.find({name, pixels});
     if (named != named_.end()) return named->second;
@@ -64,49 +162,14 @@ class TextCache {
     return font;
   }
 
-  // The text as a surface of the canvas format: glyphs in `fg` over `bg`.
-  SDL_Surface* Text(TTF_Font* font, const std::string& text, TColor fg, TColor bg) {
-    auto key = std::make_tuple(font, text, fg, bg);
-    auto found = texts_.find(key);
-    if (found != texts_.end()) return found->second;
-
-    ++rasterisations;
-    const SDL_Color f{RedOf(fg), GreenOf(fg), BlueOf(fg), 255};
-    const SDL_Color b{RedOf(bg), GreenOf(bg), BlueOf(bg), 255};
-    SDL_Surface* shaded = TTF_RenderUTF8_Shaded(font, text.c_str(), f, b);
-    if (!shaded) throw EGraphicsError(std::string("cannot render text: ") + TTF_GetError());
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(shaded, kFormat, 0);
-    SDL_FreeSurface(shaded);
-    if (!converted) throw EGraphicsError(std::string("cannot convert text: ") + SDL_GetError());
-    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
-    // Texts are a handful of fixed labels; the bound only guards odd callers.
-    if (texts_.size() >= 512) {
-      for (auto& [k, s] : texts_) SDL_FreeSurface(s);
-      texts_.clear();
-    }
-    texts_.emplace(key, converted);
-    return converted;
-  }
-
-  // Glyphs only, as an alpha-blended surface (for a clear brush).
-  SDL_Surface* Glyphs(TTF_Font* font, const std::string& text, TColor fg) {
-    auto key = std::make_tuple(font, text, fg, TColor{0xFF000000});
-    auto found = texts_.find(key);
-    if (found != texts_.end()) return found->second;
-    ++rasterisations;
-    const SDL_Color f{RedOf(fg), GreenOf(fg), BlueOf(fg), 255};
-    SDL_Surface* blended = TTF_RenderUTF8_Blended(font, text.c_str(), f);
-    if (!blended) throw EGraphicsError(std::string("cannot render text: ") + TTF_GetError());
-    SDL_SetSurfaceBlendMode(blended, SDL_BLENDMODE_BLEND);
-    texts_.emplace(key, blended);
-    return blended;
-  }
-
- private:
   bool ttfStarted_ = false;
   std::map<std::pair<std::string, int>, TTF_Font*> named_;
   std::map<std::tuple<std::string, long, int>, TTF_Font*> fonts_;
-  std::map<std::tuple<TTF_Font*, std::string, TColor, TColor>, SDL_Surface*> texts_;
+  // Found by string_view, so a lookup copies no text.
+  std::map<TextKey, SDL_Surface*, std::less<>> texts_;
+  TTF_Font* last_ = nullptr;
+  std::string lastName_;
+  int lastPoints_ = 0;
 };
 
 TextCache& Cache() {
@@ -136,26 +199,58 @@ int TCanvas::Width() const { return surface_->w; }
 int TCanvas::Height() const { return surface_->h; }
 
 void TCanvas::FillRect(const TRect& r) {
-  if (Brush.Style != TBrushStyle::bsSolid || r.Width() <= 0 || r.Height() <= 0) return;
-  const SDL_Rect rect = ToSdl(r);
+  if (Brush.Style != TBrushStyle::bsSolid) return;
+  SDL_Rect rect = ToSdl(r);
+  if (!Clip(surface_, rect)) return;
   const Uint32 color =
       SDL_MapRGB(surface_->format, RedOf(Brush.Color), GreenOf(Brush.Color), BlueOf(Brush.Color));
-  SDL_FillRect(surface_, &rect, color);
+  // wmemset fills 32-bit words with the C library's vectorised code, and our
+  // pixels are 32-bit words.
+  static_assert(sizeof(wchar_t) == sizeof(Uint32));
+  const auto fill = static_cast<wchar_t>(color);
+  if (rect.x == 0 && rect.w == surface_->w && surface_->pitch == surface_->w * 4) {
+    std::wmemset(reinterpret_cast<wchar_t*>(Row(surface_, rect.y)), fill,
+                 static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h));
+    return;
+  }
+  for (int y = rect.y; y < rect.y + rect.h; ++y) {
+    Uint32* row = Row(surface_, y) + rect.x;
+    if (rect.w < 16) {
+      // Bars a few pixels wide: a call per row would cost more than the pixels.
+      for (int x = 0; x < rect.w; ++x) row[x] = color;
+    } else {
+      std::wmemset(reinterpret_cast<wchar_t*>(row), fill, static_cast<std::size_t>(rect.w));
+    }
+  }
 }
 
-TRect TCanvas::TextExtent(const std::string& utf8) {
+TRect TCanvas::TextExtent(std::string_view utf8) {
   TTF_Font* font = Cache().Font(Font.Name, Font.Size);
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) w = 0;
+  if (TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, &h) != 0) w = 0;
   return TRect{0, 0, w, TTF_FontHeight(font)};
 }
 
-void TCanvas::TextOut(int x, int y, const std::string& utf8) {
+void TCanvas::PrepareText(std::string_view utf8) {
   if (utf8.empty()) return;
   TTF_Font* font = Cache().Font(Font.Name, Font.Size);
-  SDL_Surface* text = Brush.Style == TBrushStyle::bsSolid
-                          ? Cache().Text(font, utf8, Font.Color, Brush.Color)
-                          : Cache().Glyphs(font, utf8, Font.Color);
+  if (Brush.Style == TBrushStyle::bsSolid) {
+    Cache().Text(font, utf8, Font.Color, Brush.Color);
+  } else {
+    Cache().Glyphs(font, utf8, Font.Color);
+  }
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view utf8) {
+  if (utf8.empty()) return;
+  TTF_Font* font = Cache().Font(Font.Name, Font.Size);
+  if (Brush.Style == TBrushStyle::bsSolid) {
+    // The rendered box already carries the brush colour behind the glyphs.
+    SDL_Surface* text = Cache().Text(font, utf8, Font.Color, Brush.Color);
+    CopyPixels(text, SDL_Rect{0, 0, text->w, text->h}, surface_, x, y);
+    return;
+  }
+  SDL_Surface* text = Cache().Glyphs(font, utf8, Font.Color);
   SDL_Rect dst{x, y, text->w, text->h};
   SDL_BlitSurface(text, nullptr, surface_, &dst);
 }
@@ -165,7 +260,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRe
   SDL_Rect s = ToSdl(sourceRect);
   if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
   if (d.w == s.w && d.h == s.h) {
-    SDL_BlitSurface(source.surface_, &s, surface_, &d);
+    CopyPixels(source.surface_, s, surface_, d.x, d.y);
   } else {
     SDL_BlitScaled(source.surface_, &s, surface_, &d);
   }
@@ -195,35 +290,39 @@ TImageList::~TImageList() {
 
 void TImageList::Add(const std::uint32_t* pixels) {
   SDL_Surface* s = NewSurface(width_, height_);
-  // Transparent pixels get a colour key that no opaque pixel of this image
-  // uses. Tile colours are 15-bit exact, so the first off-grid guess fits.
-  const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  std::uint32_t keyRgb = 0x010203;
-  for (bool clash = true; clash;) {
-    clash = false;
-    for (std::size_t i = 0; i < count && !clash; ++i)
-      clash = (pixels[i] >> 24) != 0 && (pixels[i] & 0xFFFFFF) == keyRgb;
-    if (clash) ++keyRgb;
-  }
-  const Uint32 key = SDL_MapRGB(s->format, RedOf(keyRgb), GreenOf(keyRgb), BlueOf(keyRgb));
-  SDL_LockSurface(s);
+  std::vector<TRun> runs;
   for (int y = 0; y < height_; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < width_; ++x) {
-      const std::uint32_t p = pixels[y * width_ + x];
-      row[x] = (p >> 24) == 0 ? key : SDL_MapRGB(s->format, RedOf(p), GreenOf(p), BlueOf(p));
+    Uint32* row = Row(s, y);
+    for (int x = 0; x < width_;) {
+      if ((pixels[y * width_ + x] >> 24) == 0) {
+        row[x++] = 0;
+        continue;
+      }
+      const int start = x;
+      for (; x < width_ && (pixels[y * width_ + x] >> 24) != 0; ++x) {
+        const std::uint32_t p = pixels[y * width_ + x];
+        row[x] = SDL_MapRGB(s->format, RedOf(p), GreenOf(p), BlueOf(p));
+      }
+      runs.push_back(TRun{y, start, x - start});
     }
   }
-  SDL_UnlockSurface(s);
-  SDL_SetColorKey(s, SDL_TRUE, key);
-  SDL_SetSurfaceRLE(s, 1);
   images_.push_back(s);
+  runs_.push_back(std::move(runs));
 }
 
 void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
   if (index < 0 || index >= Count()) return;
-  SDL_Rect dst{x, y, width_, height_};
-  SDL_BlitSurface(images_[static_cast<std::size_t>(index)], nullptr, canvas.Surface(), &dst);
+  SDL_Surface* from = images_[static_cast<std::size_t>(index)];
+  SDL_Surface* to = canvas.Surface();
+  const bool inside = x >= 0 && y >= 0 && x + width_ <= to->w && y + height_ <= to->h;
+  for (const TRun& run : runs_[static_cast<std::size_t>(index)]) {
+    if (inside) {
+      std::memcpy(Row(to, y + run.y) + x + run.x, Row(from, run.y) + run.x,
+                  static_cast<std::size_t>(run.length) * 4);
+    } else {
+      CopyPixels(from, SDL_Rect{run.x, run.y, run.length, 1}, to, x + run.x, y + run.y);
+    }
+  }
 }
 
 }  // namespace platform

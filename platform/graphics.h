@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SDL_Surface;
@@ -73,9 +74,12 @@ class TCanvas {
   void FillRect(const TRect& r);
   // Text with its top-left corner at (x, y). With a solid brush the box behind
   // it (advance width by line height) is filled with the brush colour first.
-  void TextOut(int x, int y, const std::string& utf8);
+  void TextOut(int x, int y, std::string_view utf8);
+  // Renders the text as TextOut would with the current font and brush, into
+  // the text cache only, so that a later TextOut of it rasterises nothing.
+  void PrepareText(std::string_view utf8);
   // Size of the box TextOut would cover.
-  TRect TextExtent(const std::string& utf8);
+  TRect TextExtent(std::string_view utf8);
   void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
 
   // Colour of one pixel (0x00RRGGBB); for tests and screenshots.
@@ -129,8 +133,14 @@ class TImageList {
   void Draw(TCanvas& canvas, int x, int y, int index) const;
 
  private:
+  // Opaque pixels of each image as runs within a row, so drawing copies
+  // exactly those and nothing is tested per pixel.
+  struct TRun {
+    int y, x, length;
+  };
   int width_, height_;
   std::vector<SDL_Surface*> images_;
+  std::vector<std::vector<TRun>> runs_;
 };
 
 // Pixel height of a font size in points at 96 pixels per inch, rounded as

@@ -9,6 +9,15 @@ using namespace platform;
 
 const char* const Labels[5] = {"移動", "出す", "格納", "回転", "反転"};
 
+namespace {
+// Texts written white on black, and the label shown while holding.
+constexpr const char* kTitle = "Tilvornade";
+constexpr const char* kTitleKey = "0=ﾀｲﾄﾙ";
+constexpr const char* kCredit = "(C) 2026 the team";
+constexpr const char* kClear = "CLEAR";
+constexpr const char* kReturnLabel = "戻す";
+}  // namespace
+
 TFrameTargets Frame;
 
 namespace {
@@ -67,7 +76,7 @@ void DrawPlay(TCanvas& c, const TImageList& tiles) {
   c.Brush.Style = TBrushStyle::bsSolid;
   c.Font.Color = clBlack;
   if (Holding == 1) {
-    c.TextOut(0, 360, "戻す");
+    c.TextOut(0, 360, kReturnLabel);
   } else if (Mode >= ModeMove && Mode <= ModeStore) {
     c.TextOut(0, 360, Labels[Mode]);
   }
@@ -89,17 +98,32 @@ void DrawScreen() {
   c.Font.Size = GameFontSize;
 
   if (game::Scene == game::SceneTitle) {
-    c.TextOut(94, 72, "Tilvornade");
+    c.TextOut(94, 72, kTitle);
     tiles.Draw(c, 162, 162, TileStockT);
-    c.TextOut(123, 288, "0=ﾀｲﾄﾙ");
-    c.TextOut(48, 252, "(C) 2026 the team");
+    c.TextOut(123, 288, kTitleKey);
+    c.TextOut(48, 252, kCredit);
   }
   if (game::Scene == game::ScenePlay) DrawPlay(c, tiles);
-  if (game::Scene == game::SceneClear) c.TextOut(127, 180, "CLEAR");
+  if (game::Scene == game::SceneClear) c.TextOut(127, 180, kClear);
 
   const TRect whole = Rect(0, 0, FrameWidth, FrameHeight);
   Frame.Image2->Canvas().CopyRect(Frame.CopyDest ? *Frame.CopyDest : whole, c,
                                   Frame.CopySource ? *Frame.CopySource : whole);
+}
+
+void PrepareTexts() {
+  if (!Frame.Image1) return;
+  TCanvas& c = Frame.Image1->Canvas();
+  c.Brush.Style = TBrushStyle::bsSolid;
+  c.Font.Name = GameFontName;
+  c.Font.Size = GameFontSize;
+  c.Brush.Color = clBlack;
+  c.Font.Color = clWhite;
+  for (const char* text : {kTitle, kTitleKey, kCredit, kClear}) c.PrepareText(text);
+  c.Brush.Color = clWhite;
+  c.Font.Color = clBlack;
+  for (const char* text : Labels) c.PrepareText(text);
+  c.PrepareText(kReturnLabel);
 }
 
 void LoadTiles(TImageList& list) {

@@ -32,6 +32,11 @@ extern TFrameTargets Frame;
 // until Frame is set.
 void DrawScreen();
 
+// Renders every text a frame can show into the text cache, so that no frame
+// after it rasterises a glyph. Draws nothing; the window calls it once its
+// first frame is on the screen, so start-up does not wait for it.
+void PrepareTexts();
+
 // Fills an image list with the eleven tiles.
 void LoadTiles(platform::TImageList& list);
 

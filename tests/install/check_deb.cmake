@@ -61,8 +61,8 @@ control_field(Depends depends)
 string(REGEX REPLACE "\\([^)]*\\)" "" names "${depends}")
 string(REGEX REPLACE "[ \n]" "" names "${names}")
 string(REGEX REPLACE "[,|]" ";" names "${names}")
-foreach(needed libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fonts-ipafont-gothic libc6
-               libstdc++6)
+# The C++ runtime is linked into the game, so libstdc++6 is not among them.
+foreach(needed libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libx11-6 fonts-ipafont-gothic libc6)
   if(NOT needed IN_LIST names)
     fail("Depends lacks ${needed}: ${depends}")
   endif()
