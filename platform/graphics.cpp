@@ -317,8 +317,15 @@ void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
   const bool inside = x >= 0 && y >= 0 && x + width_ <= to->w && y + height_ <= to->h;
   for (const TRun& run : runs_[static_cast<std::size_t>(index)]) {
     if (inside) {
-      std::memcpy(Row(to, y + run.y) + x + run.x, Row(from, run.y) + run.x,
-                  static_cast<std::size_t>(run.length) * 4);
+      Uint32* dst = Row(to, y + run.y) + x + run.x;
+      const Uint32* src = Row(from, run.y) + run.x;
+      if (run.length == 36) {
+        // A whole tile row: a copy of known size, inlined by the compiler,
+        // which is most of what drawing forty empty cells costs.
+        std::memcpy(dst, src, 36 * 4);
+      } else {
+        std::memcpy(dst, src, static_cast<std::size_t>(run.length) * 4);
+      }
     } else {
       CopyPixels(from, SDL_Rect{run.x, run.y, run.length, 1}, to, x + run.x, y + run.y);
     }
