@@ -202,8 +202,9 @@ void TCanvas::FillRect(const TRect& r) {
   if (Brush.Style != TBrushStyle::bsSolid) return;
   SDL_Rect rect = ToSdl(r);
   if (!Clip(surface_, rect)) return;
-  const Uint32 color =
-      SDL_MapRGB(surface_->format, RedOf(Brush.Color), GreenOf(Brush.Color), BlueOf(Brush.Color));
+  // Our pixel format is 0x00RRGGBB, the same layout as TColor.
+  static_assert(kFormat == SDL_PIXELFORMAT_XRGB8888);
+  const Uint32 color = Brush.Color & 0xFFFFFFu;
   // wmemset fills 32-bit words with the C library's vectorised code, and our
   // pixels are 32-bit words.
   static_assert(sizeof(wchar_t) == sizeof(Uint32));
