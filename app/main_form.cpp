@@ -19,7 +19,6 @@ TForm1::TForm1()
   ClientWidth = view::FrameWidth;
   ClientHeight = view::FrameHeight;
   BorderStyle = platform::TBorderStyle::bsSingle;
-  Maximisable = false;
   Color = platform::clBlack;
   IconSize = view::IconSize;
   IconPixels.assign(view::IconArgb().begin(), view::IconArgb().end());

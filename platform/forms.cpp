@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -103,7 +104,6 @@ void TApplication::Initialize() {
   // Keys are read as key-down events only; no text input or IME.
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   // Without a display SDL would quietly fall back to an invisible offscreen
   // window; a player gets a clear message instead. SDL_VIDEODRIVER still
   // picks any driver on purpose (benchmarks use the dummy one).
@@ -133,22 +133,27 @@ void TApplication::Initialize() {
 void TApplication::Run() {
   if (!mainForm_) return;
   const Uint32 mainId = SDL_GetWindowID(mainForm_->Window());
+  running_ = true;
   SDL_Event ev;
   for (;;) {
     // Sleep until something happens, then take everything that is queued
     // before showing the frame once.
     if (!SDL_WaitEvent(&ev)) {
-      ShowException(std::string("the window system stopped answering: ") + SDL_GetError());
-      return;
+      running_ = false;
+      throw EPlatformError(std::string("the window system stopped answering: ") + SDL_GetError());
     }
     do {
       try {
         switch (ev.type) {
           case SDL_QUIT:
+            running_ = false;
             return;
           case SDL_WINDOWEVENT:
             if (ev.window.windowID != mainId) break;
-            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) return;
+            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+              running_ = false;
+              return;
+            }
             if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 ev.window.event == SDL_WINDOWEVENT_RESTORED ||
                 ev.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -181,12 +186,41 @@ void TApplication::Run() {
 
 void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
 
+std::string WrapLines(const std::string& text, std::size_t width) {
+  std::string out;
+  std::size_t lineStart = 0, lastSpace = std::string::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\n') {
+      lineStart = out.size() + 1;
+      lastSpace = std::string::npos;
+    } else if (c == ' ') {
+      lastSpace = out.size();
+    }
+    out += c;
+    if (out.size() - lineStart > width && lastSpace != std::string::npos) {
+      out[lastSpace] = '\n';
+      lineStart = lastSpace + 1;
+      lastSpace = std::string::npos;
+    }
+  }
+  return out;
+}
+
 void TApplication::ShowException(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", Title.empty() ? "error" : Title.c_str(), message.c_str());
   std::fflush(stderr);
   if (!started_) return;  // no display to put a box on
+  if (!running_) {
+    // A failed start-up: SDL's handlers would turn Ctrl+C or SIGTERM into a
+    // quit event nobody reads while the box waits, so the signals end the
+    // program again.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+  }
   SDL_Window* parent = mainForm_ ? mainForm_->Window() : nullptr;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), message.c_str(), parent);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), WrapLines(message, 60).c_str(),
+                           parent);
 }
 
 void TApplication::Terminate() {

@@ -43,8 +43,8 @@ class TForm : public TObject {
   std::string Caption;
   int Left = 0, Top = 0;
   int ClientWidth = 320, ClientHeight = 240;
+  // A single border is not resizable, which also leaves no maximise button.
   TBorderStyle BorderStyle = TBorderStyle::bsSingle;
-  bool Maximisable = false;
   TColor Color = clBlack;
   std::vector<std::uint32_t> IconPixels;  // 0xAARRGGBB, IconSize by IconSize
   int IconSize = 0;
@@ -98,7 +98,8 @@ class TApplication {
     form->Create();
   }
   // Runs until the main window is closed. Exceptions thrown by event
-  // handlers are shown and the loop goes on.
+  // handlers are shown and the loop goes on; losing the window system throws
+  // EPlatformError.
   void Run();
   // Shows the message in a message box where one can be shown, and always on
   // standard error.
@@ -112,10 +113,16 @@ class TApplication {
 
  private:
   bool started_ = false;
+  bool running_ = false;
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> forms_;
 };
 
 extern TApplication* Application;
+
+// Breaks text into lines of at most `width` characters at spaces (a longer
+// word stays whole). The message box does not wrap, and a long message would
+// run off the screen.
+std::string WrapLines(const std::string& text, std::size_t width);
 
 }  // namespace platform

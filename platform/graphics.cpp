@@ -90,7 +90,7 @@ class TextCache {
 
   // The text as a surface of the canvas format: glyphs in `fg` over `bg`.
   SDL_Surface* Text(TTF_Font* font, std::string_view text, TColor fg, TColor bg) {
-    auto found = texts_.find(std::make_tuple(font, text, fg, bg));
+    auto found = texts_.find(TextKeyView{font, text, fg, bg});
     if (found != texts_.end()) return found->second;
 
     ++rasterisations;
@@ -103,14 +103,14 @@ class TextCache {
     SDL_FreeSurface(shaded);
     if (!converted) throw EGraphicsError(std::string("cannot convert text: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
-    Remember(std::make_tuple(font, terminated, fg, bg), converted);
+    Remember(TextKey{font, terminated, fg, bg}, converted);
     return converted;
   }
 
   // Glyphs only, as an alpha-blended surface (for a clear brush).
   SDL_Surface* Glyphs(TTF_Font* font, std::string_view text, TColor fg) {
     constexpr TColor kNoBackground = 0xFF000000;
-    auto found = texts_.find(std::make_tuple(font, text, fg, kNoBackground));
+    auto found = texts_.find(TextKeyView{font, text, fg, kNoBackground});
     if (found != texts_.end()) return found->second;
     ++rasterisations;
     const std::string terminated(text);
@@ -118,12 +118,35 @@ class TextCache {
     SDL_Surface* blended = TTF_RenderUTF8_Blended(font, terminated.c_str(), f);
     if (!blended) throw EGraphicsError(std::string("cannot render text: ") + TTF_GetError());
     SDL_SetSurfaceBlendMode(blended, SDL_BLENDMODE_BLEND);
-    Remember(std::make_tuple(font, terminated, fg, kNoBackground), blended);
+    Remember(TextKey{font, terminated, fg, kNoBackground}, blended);
     return blended;
   }
 
  private:
-  using TextKey = std::tuple<TTF_Font*, std::string, TColor, TColor>;
+  // Texts are looked up by a view of the text, so a lookup copies nothing.
+  struct TextKeyView {
+    TTF_Font* font;
+    std::string_view text;
+    TColor fg, bg;
+  };
+  struct TextKey {
+    TTF_Font* font;
+    std::string text;
+    TColor fg, bg;
+  };
+  struct TextKeyLess {
+    using is_transparent = void;
+    static TextKeyView View(const TextKey& k) { return {k.font, k.text, k.fg, k.bg}; }
+    static TextKeyView View(const TextKeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const TextKeyView x = View(a), y = View(b);
+      if (x.font != y.font) return std::less<>()(x.font, y.font);
+      if (x.fg != y.fg) return x.fg < y.fg;
+      if (x.bg != y.bg) return x.bg < y.bg;
+      return x.text < y.text;
+    }
+  };
 
   void Remember(TextKey key, SDL_Surface* surface) {
     // Texts are a handful of fixed labels; the bound only guards odd callers.
@@ -165,8 +188,7 @@ class TextCache {
   bool ttfStarted_ = false;
   std::map<std::pair<std::string, int>, TTF_Font*> named_;
   std::map<std::tuple<std::string, long, int>, TTF_Font*> fonts_;
-  // Found by string_view, so a lookup copies no text.
-  std::map<TextKey, SDL_Surface*, std::less<>> texts_;
+  std::map<TextKey, SDL_Surface*, TextKeyLess> texts_;
   TTF_Font* last_ = nullptr;
   std::string lastName_;
   int lastPoints_ = 0;
