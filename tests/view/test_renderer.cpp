@@ -71,26 +71,45 @@ class FrameTest : public ::testing::Test {
     return true;
   }
 
-  // A label box: white background of the text's size at (x, 360) with
-  // black glyphs, and black right after it.
-  void ExpectLabel(const TCanvas& c, int x, const char* text) {
-    TCanvas& scratch = frame_.Image1.Canvas();
+  // The text exactly where TextOut puts it: every pixel of its box equals the
+  // same text drawn alone on a scratch canvas, and the pixels just outside
+  // the box (left, above, right) are `around`. The font is whatever the
+  // system provides, so no glyph shape is assumed.
+  static void ExpectText(const TCanvas& c, int x, int y, const char* text, TColor ink, TColor paper,
+                         TColor around) {
+    TCanvas scratch(view::FrameWidth, 60);
+    scratch.Font.Name = view::GameFontName;
+    scratch.Font.Size = view::GameFontSize;
+    scratch.Font.Color = ink;
+    scratch.Brush.Color = platform::MakeColor(1, 2, 3);
+    scratch.FillRect(platform::Rect(0, 0, scratch.Width(), scratch.Height()));
+    scratch.Brush.Color = paper;
+    scratch.TextOut(0, 0, text);
     const platform::TRect box = scratch.TextExtent(text);
-    int ink = 0, paper = 0;
-    for (int y = 360; y < 360 + box.Height(); ++y) {
+    ASSERT_GT(box.Width(), 0) << text;
+    int inked = 0;
+    for (int dy = 0; dy < box.Height(); ++dy) {
       for (int dx = 0; dx < box.Width(); ++dx) {
-        const TColor p = c.Pixel(x + dx, y);
-        ASSERT_TRUE(platform::RedOf(p) == platform::GreenOf(p) && platform::GreenOf(p) == platform::BlueOf(p))
-            << text << " box pixel not grey";
-        ink += p == kBlack;
-        paper += p == kWhite;
+        ASSERT_EQ(c.Pixel(x + dx, y + dy), scratch.Pixel(dx, dy))
+            << text << " at +" << dx << ",+" << dy;
+        inked += scratch.Pixel(dx, dy) != paper;
       }
-      if (x + box.Width() < 360) {
-        EXPECT_EQ(c.Pixel(x + box.Width(), y), kBlack) << text;
+      if (x > 0) {
+        ASSERT_EQ(c.Pixel(x - 1, y + dy), around) << text << " left of the box";
+      }
+      if (x + box.Width() < view::FrameWidth) {
+        ASSERT_EQ(c.Pixel(x + box.Width(), y + dy), around) << text << " right of the box";
       }
     }
-    EXPECT_GT(ink, 50) << text;
-    EXPECT_GT(paper, box.Width() * box.Height() / 3) << text;
+    for (int dx = 0; dx < box.Width(); ++dx) {
+      ASSERT_EQ(c.Pixel(x + dx, y - 1), around) << text << " above the box";
+    }
+    EXPECT_GT(inked, 50) << text << " has no glyphs";
+  }
+
+  // A mode or mirror label: black on white at (x, 360) over the black frame.
+  static void ExpectLabel(const TCanvas& c, int x, const char* text) {
+    ExpectText(c, x, 360, text, kBlack, kWhite, kBlack);
   }
 
   view::THeadlessFrame frame_;
@@ -106,7 +125,10 @@ TEST_F(FrameTest, NewGame) {
   EXPECT_TRUE(All(c, platform::Rect(84, 324, 276, 330), kGreen));
   EXPECT_TRUE(All(c, platform::Rect(84, 36, 90, 324), kGreen));
   EXPECT_TRUE(All(c, platform::Rect(270, 36, 276, 324), kGreen));
-  EXPECT_EQ(c.Pixel(276, 330), kBlack);
+  EXPECT_TRUE(All(c, platform::Rect(84, 330, 276, 331), kBlack)) << "row below the frame";
+  EXPECT_TRUE(All(c, platform::Rect(276, 30, 277, 330), kBlack)) << "column right of the frame";
+  EXPECT_TRUE(All(c, platform::Rect(84, 29, 276, 30), kBlack)) << "row above the frame";
+  EXPECT_TRUE(All(c, platform::Rect(83, 30, 84, 330), kBlack)) << "column left of the frame";
   // Forty empty cells, the move cursor on (3, 4).
   for (int y = 1; y <= 8; ++y) {
     for (int x = 1; x <= 5; ++x) {
@@ -221,27 +243,25 @@ TEST_F(FrameTest, TakeOutFrameMarksTheChosenSlot) {
 TEST_F(FrameTest, TitleAndClearScenesDrawNoBoard) {
   const TCanvas& title = Draw();
   EXPECT_TRUE(TileAt(title, 162, 162, view::TileStockT));
-  EXPECT_FALSE(All(title, platform::Rect(94, 72, 250, 107), kBlack)) << "title text";
-  EXPECT_FALSE(All(title, platform::Rect(123, 288, 230, 323), kBlack)) << "title key hint";
-  EXPECT_FALSE(All(title, platform::Rect(48, 252, 300, 287), kBlack)) << "credit line";
+  ExpectText(title, 94, 72, "Tilvornade", kWhite, kBlack, kBlack);
+  ExpectText(title, 123, 288, "0=ﾀｲﾄﾙ", kWhite, kBlack, kBlack);
+  ExpectText(title, 48, 252, "(C) 2026 the team", kWhite, kBlack, kBlack);
   EXPECT_TRUE(All(title, platform::Rect(84, 30, 160, 70), kBlack));
   EXPECT_TRUE(All(title, platform::Rect(18, 36, 54, 72), kBlack));
 
   Press({KeyEnter});
   Scene = SceneClear;
   const TCanvas& clear = Draw();
-  int white = 0;
+  ExpectText(clear, 127, 180, "CLEAR", kWhite, kBlack, kBlack);
+  const platform::TRect box = frame_.Image1.Canvas().TextExtent("CLEAR");
   for (int y = 0; y < view::FrameHeight; ++y) {
     for (int x = 0; x < view::FrameWidth; ++x) {
-      const TColor p = clear.Pixel(x, y);
-      const bool inText = x >= 127 && x < 127 + 140 && y >= 180 && y < 180 + 45;
+      const bool inText = x >= 127 && x < 127 + box.Width() && y >= 180 && y < 180 + box.Height();
       if (!inText) {
-        ASSERT_EQ(p, kBlack) << x << "," << y;
+        ASSERT_EQ(clear.Pixel(x, y), kBlack) << x << "," << y;
       }
-      white += p == kWhite;
     }
   }
-  EXPECT_GT(white, 100) << "CLEAR must be written";
 }
 
 TEST_F(FrameTest, VisibleImageGetsTheWholeFrameAndTextIsCached) {
