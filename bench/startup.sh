@@ -86,12 +86,15 @@ printf '%-34s %10s %10s %8s  %-15s %s\n' "peak resident memory (MiB)" \
   "$r_kib" "<= 1.25x floor" "$(verdict "$r_kib" 1.25)"
 
 # For context, key to frame through this X server (SDL's x11 driver: the
-# present is a MIT-SHM put of the window surface and a round trip).
+# present is a MIT-SHM put of the window surface and a round trip). The
+# allocations counted here happen inside Xlib/xcb, in the XSync that
+# SDL_UpdateWindowSurface makes, not in the game's own work, which the dummy
+# driver rows above measure; so this row is shown whole but judges nothing.
 if [[ -x $build/bench/tv_bench ]]; then
   echo
-  echo "key to frame on the X server (x11 video driver, for context)"
+  echo "key to frame on the X server (x11 video driver, for context; allocations are Xlib's)"
   SDL_VIDEODRIVER=x11 "$build/bench/tv_bench" --summary-only --benchmark_filter='^KeyToFrame' \
-    --benchmark_repetitions=5 --benchmark_min_time=0.1 | grep '^KeyToFrame' || true
+    --benchmark_repetitions=5 --benchmark_min_time=0.1 | sed -n '/^benchmark/,$p' || true
 fi
 
 libs() { awk '$6 ~ /\.so/ { n = split($6, p, "/"); print p[n] }' "$1" | sort -u; }
