@@ -8,24 +8,26 @@ namespace game {
 // One entry per cell of the 7 by 7 window centred on the cursor, row by row.
 // A cell at (u, v) from the cursor moves to (-v, u), a clockwise quarter turn
 // on screen: TurnDx[7g + h] = 6 - g - h, TurnDy[7g + h] = h - g.
+// clang-format off
 const Int TurnDx[49] = {
-    6, 5, 4, 3, 2, 1, 0,       //
-    5, 4, 3, 2, 1, 0, -1,      //
-    4, 3, 2, 1, 0, -1, -2,     //
-    3, 2, 1, 0, -1, -2, -3,    //
-    2, 1, 0, -1, -2, -3, -4,   //
-    1, 0, -1, -2, -3, -4, -5,  //
-    0, -1, -2, -3, -4, -5, -6,  //
+     6,  5,  4,  3,  2,  1,  0,
+     5,  4,  3,  2,  1,  0, -1,
+     4,  3,  2,  1,  0, -1, -2,
+     3,  2,  1,  0, -1, -2, -3,
+     2,  1,  0, -1, -2, -3, -4,
+     1,  0, -1, -2, -3, -4, -5,
+     0, -1, -2, -3, -4, -5, -6,
 };
 const Int TurnDy[49] = {
-    0, 1, 2, 3, 4, 5, 6,       //
-    -1, 0, 1, 2, 3, 4, 5,      //
-    -2, -1, 0, 1, 2, 3, 4,     //
-    -3, -2, -1, 0, 1, 2, 3,    //
-    -4, -3, -2, -1, 0, 1, 2,   //
-    -5, -4, -3, -2, -1, 0, 1,  //
-    -6, -5, -4, -3, -2, -1, 0,  //
+     0,  1,  2,  3,  4,  5,  6,
+    -1,  0,  1,  2,  3,  4,  5,
+    -2, -1,  0,  1,  2,  3,  4,
+    -3, -2, -1,  0,  1,  2,  3,
+    -4, -3, -2, -1,  0,  1,  2,
+    -5, -4, -3, -2, -1,  0,  1,
+    -6, -5, -4, -3, -2, -1,  0,
 };
+// clang-format on
 
 namespace {
 // The new hand is built here first so a refused move leaves Hand untouched.

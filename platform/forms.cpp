@@ -30,8 +30,8 @@ void TForm::Create() {
   scale_ = QueryScaleFactor(display);
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (BorderStyle == TBorderStyle::bsSizeable) flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(Caption.c_str(), Left, Top, ClientWidth * scale_, ClientHeight * scale_,
-                             flags);
+  window_ = SDL_CreateWindow(Caption.c_str(), Left, Top, ClientWidth * scale_,
+                             ClientHeight * scale_, flags);
   if (!window_) throw EPlatformError(std::string("cannot create the window: ") + SDL_GetError());
 
   if (IconSize > 0 && IconPixels.size() == static_cast<std::size_t>(IconSize * IconSize)) {
@@ -62,8 +62,8 @@ void TForm::Present() {
   if (shown_ && shown_->Visible && shown_->HasBitmap()) {
     SDL_Surface* frame = shown_->Canvas().Surface();
     SDL_Rect dst{0, 0, shown_->Width() * scale_, shown_->Height() * scale_};
-    if (scale_ == 1 && frame->format->format == surface->format->format &&
-        surface->w >= frame->w && surface->h >= frame->h && !SDL_MUSTLOCK(surface)) {
+    if (scale_ == 1 && frame->format->format == surface->format->format && surface->w >= frame->w &&
+        surface->h >= frame->h && !SDL_MUSTLOCK(surface)) {
       // Plain row copies: SDL's blit uses non-temporal stores, several times
       // slower for a frame this size.
       const auto* from = static_cast<const Uint8*>(frame->pixels);
@@ -114,7 +114,8 @@ void TApplication::Initialize() {
   const char* noDisplay =
       "cannot open a window: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set). "
       "Start the game from a graphical desktop session.";
-  if (!chosen && (!display || !*display) && (!wayland || !*wayland)) throw EPlatformError(noDisplay);
+  if (!chosen && (!display || !*display) && (!wayland || !*wayland))
+    throw EPlatformError(noDisplay);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw EPlatformError(std::string("cannot open a window on this display: ") + SDL_GetError());
   }

@@ -165,7 +165,8 @@ class TextCache {
     if (!resolver) throw EGraphicsError("no font source is configured for \"" + name + "\"");
     const TFontFile file = resolver(name);
     if (!ttfStarted_) {
-      if (TTF_Init() != 0) throw EGraphicsError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+      if (TTF_Init() != 0)
+        throw EGraphicsError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
       ttfStarted_ = true;
     }
     auto key = std::make_tuple(file.Path, file.Index, pixels);

@@ -6,8 +6,8 @@ using support::Press;
 using support::Snapshot;
 
 TEST_F(GameTest, TitleIgnoresEverythingButEnter) {
-  for (std::uint16_t key : {KeyLeft, KeyUp, KeyRight, KeyDown, KeyZ, KeyX, KeyF9, KeyF11, Key0,
-                            KeyNumpad0}) {
+  for (std::uint16_t key :
+       {KeyLeft, KeyUp, KeyRight, KeyDown, KeyZ, KeyX, KeyF9, KeyF11, Key0, KeyNumpad0}) {
     ZeroGameState();
     Snapshot before = Snapshot::Take();
     HandleKey(key);
@@ -137,9 +137,9 @@ TEST_F(GameTest, NextInStockTestsBeforeStepping) {
     int expected;
   };
   const Case cases[] = {
-      {1, {}, 1},               // still in stock: stays
-      {3, {3}, 4},              // moves forward to the next one in stock
-      {9, {9, 10, 1}, 2},       // wraps past 10
+      {1, {}, 1},                               // still in stock: stays
+      {3, {3}, 4},                              // moves forward to the next one in stock
+      {9, {9, 10, 1}, 2},                       // wraps past 10
       {5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 5},  // none in stock: ten steps, back home
   };
   for (const auto& c : cases) {

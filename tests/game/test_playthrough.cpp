@@ -11,7 +11,7 @@ using support::CellsOf;
 namespace {
 // A filled board, as piece identifiers by row (rows 1..8, columns 1..5).
 constexpr int kSolution[8][5] = {
-    {1, 6, 3, 3, 4}, {1, 6, 3, 4, 4}, {1, 6, 3, 4, 5},  {1, 6, 9, 5, 5},
+    {1, 6, 3, 3, 4}, {1, 6, 3, 4, 4},  {1, 6, 3, 4, 5},   {1, 6, 9, 5, 5},
     {2, 2, 9, 9, 5}, {2, 2, 8, 9, 10}, {7, 7, 8, 10, 10}, {7, 7, 8, 8, 10},
 };
 
@@ -50,8 +50,8 @@ TEST_F(GameTest, AWholeGameByKeysClearsWithTheLastPutDown) {
 // Random keys drawn mostly from the game's own keys, with some stray codes;
 // after every key during play the rule invariants must hold.
 TEST_F(GameTest, RandomKeysKeepTheInvariants) {
-  const std::uint16_t keys[] = {KeyEnter, KeyLeft, KeyUp,      KeyRight, KeyDown, KeyX,
-                                KeyZ,     KeyF9,   KeyF11,     Key0,     KeyNumpad0};
+  const std::uint16_t keys[] = {KeyEnter, KeyLeft, KeyUp,  KeyRight, KeyDown,   KeyX,
+                                KeyZ,     KeyF9,   KeyF11, Key0,     KeyNumpad0};
   for (std::uint32_t seed : {1u, 2u, 3u, 42u, 1234u, 99991u}) {
     ZeroGameState();
     std::mt19937 rng(seed);

@@ -99,9 +99,8 @@ TEST(Canvas, TextOutWithAClearBrushLeavesTheBackground) {
 }
 
 TEST(Canvas, AMissingFontIsAClearError) {
-  SetFontResolver([](const std::string& name) -> TFontFile {
-    throw EGraphicsError("no font for " + name);
-  });
+  SetFontResolver(
+      [](const std::string& name) -> TFontFile { throw EGraphicsError("no font for " + name); });
   TCanvas c(10, 10);
   c.Font.Name = "No Such Font";
   EXPECT_THROW(c.TextOut(0, 0, "x"), EGraphicsError);

@@ -15,5 +15,7 @@ class GameTest : public ::testing::Test {
   // Start a game from the title, as the player does.
   static void StartGame() { game::HandleKey(game::KeyEnter); }
 
-  static int HandCells() { return static_cast<int>(support::CellsOf(game::Hand, game::Selected).size()); }
+  static int HandCells() {
+    return static_cast<int>(support::CellsOf(game::Hand, game::Selected).size());
+  }
 };
