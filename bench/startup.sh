@@ -7,6 +7,8 @@
 # links and loads.
 #   bench/startup.sh BUILD_DIR [ROUNDS]
 set -euo pipefail
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/xvfb.sh"
 build=$(cd "${1:?usage: bench/startup.sh BUILD_DIR [ROUNDS]}" && pwd)
 rounds=${2:-21}
 game=$build/app/tilvornade
@@ -23,17 +25,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own: Xvfb picks a free number and writes it out once it
+# A display of our own: Xvfb picks a free number and says which once it
 # is ready for clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -br -noreset \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || { echo "startup: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(tr -d '[:space:]' <"$work/display")
+start_private_xvfb "$work" -screen 0 1280x1024x24 -nolisten tcp -br -noreset || true
+xvfb_pid=$XVFB_PID
+[[ -n $XVFB_DISPLAY ]] || { echo "startup: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=$XVFB_DISPLAY
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER GDK_SCALE
 
 # What each program is meant to show first, and the font the floor opens.

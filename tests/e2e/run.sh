@@ -7,6 +7,8 @@
 # tv_e2e_send_close. With ARTIFACT_DIR, a picture of the window in play is
 # kept there, and on a failure the expected and the actual picture.
 set -euo pipefail
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 if [[ $# -lt 3 || $# -gt 4 ]]; then
   sed -n '2,8p' "$0" >&2
@@ -82,26 +84,11 @@ check_no_display "start without DISPLAY" "DISPLAY" -u DISPLAY
 
 # ---- A display of our own --------------------------------------------------
 
-# The first free number from 90 on. Xvfb writes its number to -displayfd once
-# it serves it, and exits at once when the number is taken.
-display=''
-for ((n = 90; n < 190; n++)); do
-  : >"$scratch/displayfd"
-  setsid Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
-    3>"$scratch/displayfd" >"$scratch/xvfb.log" 2>&1 </dev/null &
-  xvfb_pid=$!
-  for ((i = 0; i < 100; i++)); do
-    if [[ -s $scratch/displayfd ]]; then
-      display=:$(tr -dc 0-9 <"$scratch/displayfd")
-      break 2
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  stop_group "$xvfb_pid"
-  xvfb_pid=''
-done
-[[ -n $display ]] || fail "no free X display for Xvfb"
+# Xvfb picks a free display number itself and says which once it serves it.
+start_private_xvfb "$scratch" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset || true
+xvfb_pid=$XVFB_PID
+display=$XVFB_DISPLAY
+[[ -n $display ]] || fail "Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
 export DISPLAY=$display
 pass "Xvfb on $display"
 

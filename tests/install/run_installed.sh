@@ -5,6 +5,8 @@
 # the menu entry's window class, and closes cleanly on SIGTERM.
 #   run_installed.sh CMAKE BUILD_DIR TV_CHECK_TITLE APP_ID GAMESDIR
 set -euo pipefail
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 cmake=$1 build=$2 check_title=$3 app_id=$4 gamesdir=$5
 
 for tool in Xvfb xdotool xwininfo xprop import; do
@@ -43,27 +45,12 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 game=$(PATH=$prefix/$gamesdir:$PATH command -v "$exec_name") || fail "$exec_name not on PATH"
 [[ $game == "$prefix/$gamesdir/tilvornade" ]] || fail "Exec=$exec_name finds $game"
 
-# A display of our own: the first free number from 95 on. Xvfb writes the
-# number to -displayfd once it serves it, and exits at once when it is taken.
-display=''
-for ((n = 95; n < 160; n++)); do
-  : >"$scratch/displayfd"
-  Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
-    3>"$scratch/displayfd" >"$scratch/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for ((i = 0; i < 100; i++)); do
-    if [[ -s $scratch/displayfd ]]; then
-      display=:$(tr -dc 0-9 <"$scratch/displayfd")
-      break 2
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=''
-done
-[[ -n $display ]] || fail "no free X display for Xvfb"
+# A display of our own: Xvfb picks a free number and says which once it
+# serves it.
+start_private_xvfb "$scratch" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset || true
+xvfb_pid=$XVFB_PID
+display=$XVFB_DISPLAY
+[[ -n $display ]] || fail "Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
 
 # The game decides its scale from the desktop's settings; keep those out.
 env -u GDK_SCALE -u WAYLAND_DISPLAY DISPLAY="$display" SDL_VIDEODRIVER=x11 \

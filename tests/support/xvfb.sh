@@ -1,0 +1,25 @@
+# Sourced by the scripts that need a private X server (end-to-end, install
+# and start-up measurements).
+#
+# start_private_xvfb DIR XVFB-ARGS...
+#   Starts Xvfb in a process group of its own on a display number it picks
+#   itself (-displayfd), with its log in DIR/xvfb.log. Sets XVFB_PID and, once
+#   the server accepts clients, XVFB_DISPLAY (":N"). Returns 1 if it did not
+#   come up within ten seconds; XVFB_PID is still set so the caller can stop it.
+start_private_xvfb() {
+  local dir=$1 i
+  shift
+  : >"$dir/displayfd"
+  XVFB_DISPLAY=''
+  setsid Xvfb -displayfd 3 "$@" 3>"$dir/displayfd" >"$dir/xvfb.log" 2>&1 </dev/null &
+  XVFB_PID=$!
+  for ((i = 0; i < 100; i++)); do
+    if [[ -s $dir/displayfd ]]; then
+      XVFB_DISPLAY=:$(tr -dc 0-9 <"$dir/displayfd")
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
