@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/display_scale.h"
 #include "platform/keymap.h"
@@ -62,16 +61,11 @@ void TForm::Present() {
   if (shown_ && shown_->Visible && shown_->HasBitmap()) {
     SDL_Surface* frame = shown_->Canvas().Surface();
     SDL_Rect dst{0, 0, shown_->Width() * scale_, shown_->Height() * scale_};
-    if (scale_ == 1 && frame->format->format == surface->format->format && surface->w >= frame->w &&
-        surface->h >= frame->h && !SDL_MUSTLOCK(surface)) {
+    if (scale_ == 1 && frame->format->format == surface->format->format &&
+        frame->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface)) {
       // Plain row copies: SDL's blit uses non-temporal stores, several times
       // slower for a frame this size.
-      const auto* from = static_cast<const Uint8*>(frame->pixels);
-      auto* to = static_cast<Uint8*>(surface->pixels);
-      const std::size_t rowBytes = static_cast<std::size_t>(frame->w) * 4;
-      for (int y = 0; y < frame->h; ++y) {
-        std::memcpy(to + y * surface->pitch, from + y * frame->pitch, rowBytes);
-      }
+      CopyWholeSurface(frame, surface, 0, 0);
     } else if (scale_ == 1) {
       SDL_BlitSurface(frame, nullptr, surface, &dst);
     } else {

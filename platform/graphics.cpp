@@ -202,6 +202,10 @@ TextCache& Cache() {
 
 }  // namespace
 
+void CopyWholeSurface(SDL_Surface* from, SDL_Surface* to, int x, int y) {
+  CopyPixels(from, SDL_Rect{0, 0, from->w, from->h}, to, x, y);
+}
+
 int PointsToPixels(int points) {
   // The desktop's MulDiv rounding: 26 pt -> 34.67 -> 35 px.
   return static_cast<int>(std::lround(points * 96.0 / 72.0));

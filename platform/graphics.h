@@ -143,6 +143,10 @@ class TImageList {
   std::vector<std::vector<TRun>> runs_;
 };
 
+// Copies all of `from` onto `to` with its corner at (x, y), clipped, as plain
+// row copies. Both surfaces must have the same 32-bit pixel format.
+void CopyWholeSurface(SDL_Surface* from, SDL_Surface* to, int x, int y);
+
 // Pixel height of a font size in points at 96 pixels per inch, rounded as
 // the desktop does (26 points -> 35 pixels).
 int PointsToPixels(int points);

@@ -86,7 +86,9 @@ void DrawPlay(TCanvas& c, const TImageList& tiles) {
 }  // namespace
 
 void DrawScreen() {
-  if (!Frame.Image1 || !Frame.Image2 || !Frame.ImageList1) return;
+  if (!Frame.Image1 || !Frame.Image2 || !Frame.ImageList1 || !Frame.CopyDest || !Frame.CopySource) {
+    return;
+  }
   TCanvas& c = Frame.Image1->Canvas();
   const TImageList& tiles = *Frame.ImageList1;
 
@@ -106,9 +108,7 @@ void DrawScreen() {
   if (game::Scene == game::ScenePlay) DrawPlay(c, tiles);
   if (game::Scene == game::SceneClear) c.TextOut(127, 180, kClear);
 
-  const TRect whole = Rect(0, 0, FrameWidth, FrameHeight);
-  Frame.Image2->Canvas().CopyRect(Frame.CopyDest ? *Frame.CopyDest : whole, c,
-                                  Frame.CopySource ? *Frame.CopySource : whole);
+  Frame.Image2->Canvas().CopyRect(*Frame.CopyDest, c, *Frame.CopySource);
 }
 
 void PrepareTexts() {
