@@ -1,35 +1,39 @@
 // Tilvornade: fit ten tetrominoes into a 5 by 8 board.
 #include <exception>
+#include <string>
 
 #include "app/main_form.h"
 #include "game/game.h"
 #include "platform/forms.h"
-#include "platform/system_fonts.h"
-#include "view/renderer.h"
+#include "platform/frontend.h"
+#include "view/texts.h"
+
+namespace {
+// A start-up that failed: the reason in a message box, and a failing exit.
+int Fail(const std::string& reason) {
+  platform::Application->ShowException(reason);
+  platform::Application->Terminate();
+  return 1;
+}
+}  // namespace
 
 int main() {
   game::ZeroGameState();
   using platform::Application;
+  Application->Title = "Tilvornade";
   try {
     Application->Initialize();
-    Application->Title = "Tilvornade";
-    platform::UseSystemFonts();
-    // Find the font before the window appears, so a missing one is reported
-    // instead of a window with empty labels.
-    platform::PreloadFont(view::GameFontName, view::GameFontSize);
+    // The font is found before the window appears, so a missing one is
+    // reported instead of a window with empty labels.
+    platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
     Application->CreateForm(Form1);
-    Application->Run();
+    // Where the front end has only callbacks, the game goes on after main.
+    if (!Application->Run()) return 0;
     Application->Terminate();
   } catch (const std::exception& e) {
-    if (Application->Title.empty()) Application->Title = "Tilvornade";
-    Application->ShowException(e);
-    Application->Terminate();
-    return 1;
+    return Fail(e.what());
   } catch (...) {
-    if (Application->Title.empty()) Application->Title = "Tilvornade";
-    Application->ShowException(std::string("start-up failed for an unknown reason"));
-    Application->Terminate();
-    return 1;
+    return Fail("start-up failed for an unknown reason");
   }
   return 0;
 }

@@ -12,7 +12,7 @@ TForm1::TForm1()
       ImageList1(&imageList1_),
       image1_(view::FrameWidth, view::FrameHeight),
       image2_(view::FrameWidth, view::FrameHeight),
-      imageList1_(view::TileSize, view::TileSize) {
+      imageList1_() {
   Caption = "Tilvornade";
   Left = 268;
   Top = 175;

@@ -4,6 +4,7 @@
 
 #include "platform/forms.h"
 #include "platform/graphics.h"
+#include "view/renderer.h"
 
 class TForm1 : public platform::TForm {
  public:
@@ -12,7 +13,7 @@ class TForm1 : public platform::TForm {
   // Components, made with the form in this order.
   platform::TImage* Image1;
   platform::TImage* Image2;
-  platform::TImageList* ImageList1;
+  view::TTileList* ImageList1;
 
   void FormCreate(platform::TObject* Sender);
   void FormKeyDown(platform::TObject* Sender, std::uint16_t& Key, platform::TShiftState Shift);
@@ -21,7 +22,7 @@ class TForm1 : public platform::TForm {
  private:
   platform::TImage image1_;
   platform::TImage image2_;
-  platform::TImageList imageList1_;
+  view::TTileList imageList1_;
   // Destination on Image2 and source on Image1 of the frame copy.
   platform::TRect copyDest_;
   platform::TRect copySource_;

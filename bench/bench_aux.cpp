@@ -9,14 +9,15 @@
 #include <exception>
 
 #include "game/game.h"
-#include "platform/font_lookup.h"
-#include "platform/system_fonts.h"
+#include "platform/frontend.h"
+#include "platform/sdl/font_lookup.h"
 #include "view/renderer.h"
+#include "view/texts.h"
 
 namespace {
 
 int WriteTitle(const char* path) {
-  platform::UseSystemFonts();
+  platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
   view::THeadlessFrame frame;
   game::ZeroGameState();
   view::DrawScreen();
@@ -43,7 +44,7 @@ int WriteTitle(const char* path) {
 int main(int argc, char** argv) {
   try {
     if (argc == 2 && std::strcmp(argv[1], "font") == 0) {
-      const platform::FontChoice choice = platform::FindSystemGameFont();
+      const platform::FontChoice choice = platform::FindSystemGameFont(view::GameFont);
       std::printf("%s\n%d\n", choice.file.c_str(), choice.index);
       return 0;
     }

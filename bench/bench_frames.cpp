@@ -20,11 +20,12 @@
 #include "app/main_form.h"
 #include "game/game.h"
 #include "platform/forms.h"
+#include "platform/frontend.h"
 #include "platform/graphics.h"
-#include "platform/keymap.h"
-#include "platform/system_fonts.h"
+#include "platform/sdl/keymap.h"
 #include "session_keys.h"
 #include "view/renderer.h"
+#include "view/texts.h"
 
 namespace {
 
@@ -276,8 +277,8 @@ TForm1* MainWindow(std::string& problem) {
   if (!tried) {
     tried = true;
     try {
-      platform::Application->Initialize();
       platform::Application->Title = "Tilvornade";
+      platform::Application->Initialize();
       platform::Application->CreateForm(Form1);
     } catch (const std::exception& e) {
       failure = e.what();
@@ -500,7 +501,7 @@ int main(int argc, char** argv) {
 
   // No display is needed unless the caller asks for a real one.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  platform::UseSystemFonts();
+  platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
 
   benchmark::RegisterBenchmark(kFloorName, Floor)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Floor/sdl_fill+blit", FloorThroughSdl)

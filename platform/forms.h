@@ -1,7 +1,6 @@
-// The window half of our platform layer over SDL2: an application object
-// that runs the message loop, and a form (one top-level window) with create,
-// key-down and paint events. Frames reach the screen through the window's own
-// software surface, never through an accelerated renderer.
+// The application object and the form (one top-level window) with create,
+// key-down and paint events, over whichever front end this build links
+// (platform/frontend.h).
 #pragma once
 
 #include <cstdint>
@@ -10,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontend.h"
 #include "platform/graphics.h"
-
-struct SDL_Window;
 
 namespace platform {
 
@@ -20,10 +18,6 @@ class TObject {
  public:
   virtual ~TObject() = default;
 };
-
-// Modifier keys held with a key press.
-using TShiftState = unsigned;
-inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
 
 // Failures of the window system (no display, no window).
 struct EPlatformError : std::runtime_error {
@@ -35,7 +29,6 @@ enum class TBorderStyle { bsSingle, bsSizeable };
 class TForm : public TObject {
  public:
   TForm() = default;
-  ~TForm() override;
   TForm(const TForm&) = delete;
   TForm& operator=(const TForm&) = delete;
 
@@ -49,7 +42,7 @@ class TForm : public TObject {
   std::vector<std::uint32_t> IconPixels;  // 0xAARRGGBB, IconSize by IconSize
   int IconSize = 0;
 
-  // Events. A key handler may set the key to 0 to swallow it.
+  // Events.
   std::function<void(TObject* sender)> OnCreate;
   std::function<void(TObject* sender, std::uint16_t& key, TShiftState shift)> OnKeyDown;
   std::function<void(TObject* sender)> OnPaint;
@@ -59,25 +52,22 @@ class TForm : public TObject {
   // The image shown in the client area (the form's one visible control).
   void ShowImage(TImage* image);
 
-  // Makes the window and runs OnCreate. Throws EPlatformError.
+  // Makes the window, runs OnCreate, shows the window with the first frame.
+  // Throws EPlatformError.
   void Create();
-  SDL_Window* Window() const { return window_; }
-  int ScaleFactor() const { return scale_; }
 
   // Puts the shown image on the screen now.
   void Present();
-  // Asks for Present at the next quiet moment of the message loop.
+  // Asks for Present once the events at hand are handled.
   void Invalidate() { dirty_ = true; }
   bool Dirty() const { return dirty_; }
 
-  // Called by the message loop.
+  // Called for the front end's events.
   void DispatchKeyDown(std::uint16_t key, TShiftState shift);
   void DispatchPaint();
 
  private:
-  SDL_Window* window_ = nullptr;
   TImage* shown_ = nullptr;
-  int scale_ = 1;
   bool dirty_ = false;
 };
 
@@ -85,44 +75,54 @@ class TApplication {
  public:
   std::string Title;
 
-  // Starts SDL's video. Throws EPlatformError with a readable reason.
+  // Connects to the window system. Throws EPlatformError with a readable
+  // reason.
   void Initialize();
   // Builds the form (its constructor makes its components), makes its window
-  // and runs its OnCreate. The first form made is the main form.
+  // and runs its OnCreate. There is one form, the main form.
   template <class T>
   void CreateForm(T*& ref) {
     auto* form = new T();
-    forms_.push_back(form);
-    if (!mainForm_) mainForm_ = form;
+    mainForm_ = form;
     ref = form;
     form->Create();
   }
-  // Runs until the main window is closed. Exceptions thrown by event
-  // handlers are shown and the loop goes on; losing the window system throws
-  // EPlatformError.
-  void Run();
+  // Runs until the main window is closed and returns true; where the front
+  // end has only callbacks it returns false at once and the game goes on.
+  // Exceptions thrown by event handlers are shown and the game goes on.
+  bool Run();
   // Shows the message in a message box where one can be shown, and always on
   // standard error.
   void ShowException(const std::exception& e);
   void ShowException(const std::string& message);
 
-  // Closes every form and stops SDL. Called once the loop has returned; the
-  // object itself is never destroyed, so an exit forced by a lost display
-  // cannot run the teardown against a dead connection.
+  // Closes the window and disconnects. The object itself is never
+  // destroyed, so an exit forced by a lost display cannot run a teardown
+  // against a dead connection.
   void Terminate();
+
+  // For the front end's events: runs `handler` and shows what it throws.
+  template <class F>
+  void Guard(F&& handler) noexcept {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      ShowException(e);
+    } catch (...) {
+      ShowException(std::string("an unexpected error occurred"));
+    }
+  }
 
  private:
   bool started_ = false;
-  bool running_ = false;
   TForm* mainForm_ = nullptr;
-  std::vector<TForm*> forms_;
 };
 
 extern TApplication* Application;
 
 // Breaks text into lines of at most `width` characters at spaces (a longer
-// word stays whole). The message box does not wrap, and a long message would
-// run off the screen.
+// word stays whole). Message boxes do not always wrap, and a long message
+// would run off the screen.
 std::string WrapLines(const std::string& text, std::size_t width);
 
 }  // namespace platform

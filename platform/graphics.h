@@ -1,9 +1,11 @@
-// Our small drawing layer: a canvas with a brush and a font, image controls
-// that own a bitmap, and a list of masked tiles. Everything is drawn in
-// software into SDL surfaces, so a frame can be produced without a display.
+// Our small drawing layer: a canvas with a brush and a font over a plain
+// pixel buffer, image controls that own one, and a list of masked tiles.
+// Nothing here knows a window system, so a frame can be produced anywhere.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -11,11 +13,9 @@
 #include <string_view>
 #include <vector>
 
-struct SDL_Surface;
-
 namespace platform {
 
-// 0x00RRGGBB.
+// 0x00RRGGBB, also the layout of every canvas pixel.
 using TColor = std::uint32_t;
 
 constexpr TColor MakeColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -40,6 +40,7 @@ struct TRect {
 };
 inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
 
+// A clear brush leaves fills out; text always comes with its box.
 enum class TBrushStyle { bsSolid, bsClear };
 
 struct TBrush {
@@ -53,7 +54,7 @@ struct TFont {
   int Size = 12;  // points at 96 pixels per inch
 };
 
-// Any failure of the drawing layer: no font, no memory for a surface...
+// Any failure of the drawing layer: no font, no memory for a bitmap...
 struct EGraphicsError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -61,33 +62,39 @@ struct EGraphicsError : std::runtime_error {
 class TCanvas {
  public:
   TCanvas(int width, int height);
-  ~TCanvas();
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
   TBrush Brush;
   TFont Font;
 
-  int Width() const;
-  int Height() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
 
   void FillRect(const TRect& r);
-  // Text with its top-left corner at (x, y). With a solid brush the box behind
-  // it (advance width by line height) is filled with the brush colour first.
+  // Text with its top-left corner at (x, y), over its box (advance width by
+  // line height) filled with the brush colour.
   void TextOut(int x, int y, std::string_view utf8);
   // Renders the text as TextOut would with the current font and brush, into
-  // the text cache only, so that a later TextOut of it rasterises nothing.
+  // the text cache only, so that a later TextOut of it renders nothing.
   void PrepareText(std::string_view utf8);
   // Size of the box TextOut would cover.
   TRect TextExtent(std::string_view utf8);
-  void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
+  void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
+  // Copies pixels (0x00RRGGBB, `pitch` pixels a row) with their corner at
+  // (x, y), clipped to the canvas.
+  void Blit(int x, int y, const TColor* pixels, int width, int height, int pitch);
 
-  // Colour of one pixel (0x00RRGGBB); for tests and screenshots.
+  // Colour of one pixel; 0 outside the canvas.
   TColor Pixel(int x, int y) const;
-  SDL_Surface* Surface() const { return surface_; }
+  // The pixels, Width() a row, no padding: what a front end presents.
+  const TColor* Pixels() const { return pixels_.get(); }
+  TColor* Row(int y) { return pixels_.get() + static_cast<std::ptrdiff_t>(y) * width_; }
+  const TColor* Row(int y) const { return pixels_.get() + static_cast<std::ptrdiff_t>(y) * width_; }
 
  private:
-  SDL_Surface* surface_;
+  int width_, height_;
+  std::unique_ptr<TColor[]> pixels_;
 };
 
 // An image control: owns a bitmap made at the control's size the first time
@@ -115,56 +122,71 @@ class TImage {
 };
 
 // Masked images of one size, drawn by index: opaque pixels replace the
-// surface, transparent pixels leave it alone.
+// canvas, transparent pixels leave it alone. The size is a compile-time
+// constant because drawing tiles is most of a frame's cost, and a copy of a
+// known length is inlined.
+template <int W, int H = W>
 class TImageList {
  public:
-  TImageList(int width, int height) : width_(width), height_(height) {}
-  ~TImageList();
-  TImageList(const TImageList&) = delete;
-  TImageList& operator=(const TImageList&) = delete;
-
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  static constexpr int Width() { return W; }
+  static constexpr int Height() { return H; }
   int Count() const { return static_cast<int>(images_.size()); }
 
-  // pixels: width*height values of 0xAARRGGBB, alpha 0 transparent, else opaque.
-  void Add(const std::uint32_t* pixels);
+  // pixels: W*H values of 0xAARRGGBB, alpha 0 transparent, else opaque.
+  void Add(const std::uint32_t* pixels) {
+    TImageData image;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W;) {
+        const std::uint32_t p = pixels[y * W + x];
+        if ((p >> 24) == 0) {
+          image.pixels[y * W + x++] = 0;
+          continue;
+        }
+        const int start = x;
+        for (; x < W && (pixels[y * W + x] >> 24) != 0; ++x)
+          image.pixels[y * W + x] = pixels[y * W + x] & 0xFFFFFFu;
+        image.runs.push_back(TRun{y, start, x - start});
+      }
+    }
+    images_.push_back(std::move(image));
+  }
+
   // An index outside the list draws nothing.
-  void Draw(TCanvas& canvas, int x, int y, int index) const;
+  void Draw(TCanvas& canvas, int x, int y, int index) const {
+    if (index < 0 || index >= Count()) return;
+    const TImageData& image = images_[static_cast<std::size_t>(index)];
+    const bool inside = x >= 0 && y >= 0 && x + W <= canvas.Width() && y + H <= canvas.Height();
+    for (const TRun& run : image.runs) {
+      const TColor* src = image.pixels.data() + run.y * W + run.x;
+      if (!inside) {
+        canvas.Blit(x + run.x, y + run.y, src, run.length, 1, W);
+      } else if (run.length == W) {
+        std::memcpy(canvas.Row(y + run.y) + x, src, W * sizeof(TColor));
+      } else {
+        std::memcpy(canvas.Row(y + run.y) + x + run.x, src,
+                    static_cast<std::size_t>(run.length) * sizeof(TColor));
+      }
+    }
+  }
 
  private:
-  // Opaque pixels of each image as runs within a row, so drawing copies
-  // exactly those and nothing is tested per pixel.
+  // Opaque pixels as runs within a row, so drawing copies exactly those and
+  // nothing is tested per pixel.
   struct TRun {
     int y, x, length;
   };
-  int width_, height_;
-  std::vector<SDL_Surface*> images_;
-  std::vector<std::vector<TRun>> runs_;
+  struct TImageData {
+    std::vector<TColor> pixels = std::vector<TColor>(static_cast<std::size_t>(W) * H);
+    std::vector<TRun> runs;
+  };
+  std::vector<TImageData> images_;
 };
-
-// Copies all of `from` onto `to` with its corner at (x, y), clipped, as plain
-// row copies. Both surfaces must have the same 32-bit pixel format.
-void CopyWholeSurface(SDL_Surface* from, SDL_Surface* to, int x, int y);
 
 // Pixel height of a font size in points at 96 pixels per inch, rounded as
 // the desktop does (26 points -> 35 pixels).
 int PointsToPixels(int points);
 
-// Resolves a font name to a file. The default asks fontconfig for the game's
-// Japanese font; tests can replace it.
-struct TFontFile {
-  std::string Path;
-  long Index = 0;
-};
-using TFontResolver = std::function<TFontFile(const std::string& name)>;
-void SetFontResolver(TFontResolver resolver);
-
-// Opens the font behind `name` at `points` now, so a missing font is reported
-// at start-up rather than at the first text.
-void PreloadFont(const std::string& name, int points);
-
-// Counts text renderings that had to rasterise glyphs (cache misses).
+// Counts texts the canvas had to ask its text source for (cache misses).
 std::uint64_t GlyphRasterisations();
 
 }  // namespace platform

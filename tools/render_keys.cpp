@@ -20,9 +20,10 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/png.h"
-#include "platform/system_fonts.h"
+#include "platform/frontend.h"
+#include "platform/sdl/png.h"
 #include "view/renderer.h"
+#include "view/texts.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
     // after every key keeps a frame that wrongly changed the state from
     // going unnoticed.
     game::ZeroGameState();
-    platform::UseSystemFonts();
+    platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
     view::THeadlessFrame frame;
     view::DrawScreen();
     for (const std::uint16_t key : keys) {

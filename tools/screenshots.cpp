@@ -5,9 +5,10 @@
 #include <string>
 
 #include "game/game.h"
-#include "platform/png.h"
-#include "platform/system_fonts.h"
+#include "platform/frontend.h"
+#include "platform/sdl/png.h"
 #include "view/renderer.h"
+#include "view/texts.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void Shot(view::THeadlessFrame& frame, const std::string& path) {
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
   try {
-    platform::UseSystemFonts();
+    platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
     view::THeadlessFrame frame;
     using namespace game;
     ZeroGameState();

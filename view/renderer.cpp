@@ -1,22 +1,15 @@
 #include "view/renderer.h"
 
 #include "game/game.h"
+#include "view/texts.h"
 #include "view/tiles.h"
 
 namespace view {
 
 using namespace platform;
 
-const char* const Labels[5] = {"移動", "出す", "格納", "回転", "反転"};
-
-namespace {
-// Texts written white on black, and the label shown while holding.
-constexpr const char* kTitle = "Tilvornade";
-constexpr const char* kTitleKey = "0=ﾀｲﾄﾙ";
-constexpr const char* kCredit = "(C) 2026 the team";
-constexpr const char* kClear = "CLEAR";
-constexpr const char* kReturnLabel = "戻す";
-}  // namespace
+const char* const Labels[5] = {LabelTexts[0], LabelTexts[1], LabelTexts[2], LabelTexts[3],
+                               LabelTexts[4]};
 
 TFrameTargets Frame;
 
@@ -36,7 +29,7 @@ void Outline(TCanvas& c, const game::Int (&grid)[game::GridW][game::GridH], int 
   if (grid[x][y + 1] != v) c.FillRect(Rect(px, py + 33, px + 36, py + 36));
 }
 
-void DrawPlay(TCanvas& c, const TImageList& tiles) {
+void DrawPlay(TCanvas& c, const TTileList& tiles) {
   using namespace game;
   c.Brush.Color = clGreen;
   c.FillRect(Rect(84, 30, 276, 330));
@@ -76,7 +69,7 @@ void DrawPlay(TCanvas& c, const TImageList& tiles) {
   c.Brush.Style = TBrushStyle::bsSolid;
   c.Font.Color = clBlack;
   if (Holding == 1) {
-    c.TextOut(0, 360, kReturnLabel);
+    c.TextOut(0, 360, ReturnText);
   } else if (Mode >= ModeMove && Mode <= ModeStore) {
     c.TextOut(0, 360, Labels[Mode]);
   }
@@ -90,7 +83,7 @@ void DrawScreen() {
     return;
   }
   TCanvas& c = Frame.Image1->Canvas();
-  const TImageList& tiles = *Frame.ImageList1;
+  const TTileList& tiles = *Frame.ImageList1;
 
   c.Brush.Color = clBlack;
   c.Brush.Style = TBrushStyle::bsSolid;
@@ -100,13 +93,13 @@ void DrawScreen() {
   c.Font.Size = GameFontSize;
 
   if (game::Scene == game::SceneTitle) {
-    c.TextOut(94, 72, kTitle);
+    c.TextOut(94, 72, TitleText);
     tiles.Draw(c, 162, 162, TileStockT);
-    c.TextOut(123, 288, kTitleKey);
-    c.TextOut(48, 252, kCredit);
+    c.TextOut(123, 288, TitleKeyText);
+    c.TextOut(48, 252, CreditText);
   }
   if (game::Scene == game::ScenePlay) DrawPlay(c, tiles);
-  if (game::Scene == game::SceneClear) c.TextOut(127, 180, kClear);
+  if (game::Scene == game::SceneClear) c.TextOut(127, 180, ClearText);
 
   Frame.Image2->Canvas().CopyRect(*Frame.CopyDest, c, *Frame.CopySource);
 }
@@ -119,14 +112,13 @@ void PrepareTexts() {
   c.Font.Size = GameFontSize;
   c.Brush.Color = clBlack;
   c.Font.Color = clWhite;
-  for (const char* text : {kTitle, kTitleKey, kCredit, kClear}) c.PrepareText(text);
+  for (const char* text : WhiteOnBlackTexts) c.PrepareText(text);
   c.Brush.Color = clWhite;
   c.Font.Color = clBlack;
-  for (const char* text : Labels) c.PrepareText(text);
-  c.PrepareText(kReturnLabel);
+  for (const char* text : BlackOnWhiteTexts) c.PrepareText(text);
 }
 
-void LoadTiles(TImageList& list) {
+void LoadTiles(TTileList& list) {
   for (int i = 0; i < TileCount; ++i) list.Add(TileArgb(i).data());
 }
 

@@ -2,16 +2,15 @@
 #pragma once
 
 #include "platform/graphics.h"
+#include "view/tiles.h"
 
 namespace view {
 
 inline constexpr int FrameWidth = 360;
 inline constexpr int FrameHeight = 396;
 
-// The game's font, as the desktop names it; the drawing layer resolves it to
-// an installed Japanese font when this one is not there.
-inline constexpr const char* GameFontName = "ＭＳ Ｐゴシック";
-inline constexpr int GameFontSize = 26;
+// The image list of the eleven tiles.
+using TTileList = platform::TImageList<TileSize>;
 
 // Mode labels, then the turn/mirror labels.
 extern const char* const Labels[5];
@@ -22,7 +21,7 @@ extern const char* const Labels[5];
 struct TFrameTargets {
   platform::TImage* Image1 = nullptr;
   platform::TImage* Image2 = nullptr;
-  platform::TImageList* ImageList1 = nullptr;
+  TTileList* ImageList1 = nullptr;
   platform::TRect* CopyDest = nullptr;
   platform::TRect* CopySource = nullptr;
 };
@@ -38,7 +37,7 @@ void DrawScreen();
 void PrepareTexts();
 
 // Fills an image list with the eleven tiles.
-void LoadTiles(platform::TImageList& list);
+void LoadTiles(TTileList& list);
 
 // A self-contained owner of everything a frame needs, for drawing without a
 // window (tests, screenshots, benchmarks). Points Frame at itself.
@@ -51,7 +50,7 @@ class THeadlessFrame {
 
   platform::TImage Image1{FrameWidth, FrameHeight};
   platform::TImage Image2{FrameWidth, FrameHeight};
-  platform::TImageList ImageList1{36, 36};
+  TTileList ImageList1;
   platform::TRect CopyDest{0, 0, FrameWidth, FrameHeight};
   platform::TRect CopySource{0, 0, FrameWidth, FrameHeight};
 };

@@ -3,12 +3,16 @@
 
 #include <array>
 
+#include "platform/frontend.h"
 #include "platform/graphics.h"
-#include "test_fonts.h"
+#include "platform/text.h"
+#include "view/texts.h"
 
 using namespace platform;
 
 namespace {
+
+void UseTestFonts() { frontend::UseFonts(view::GameFont, view::BuiltInTexts()); }
 
 constexpr TColor kBlue = MakeColor(0, 0, 156);
 
@@ -79,39 +83,32 @@ TEST(Canvas, TextOutFillsExactlyItsBoxWithTheBrush) {
   EXPECT_GT(glyph, 100) << "the glyphs were not drawn";
 }
 
-TEST(Canvas, TextOutWithAClearBrushLeavesTheBackground) {
+TEST(Canvas, TextWithoutASourceOrOutsideTheTableIsAClearError) {
+  TCanvas c(10, 10);
+  c.Font.Name = view::GameFontName;
+  c.Font.Size = view::GameFontSize;
+  SetTextSource(nullptr);
+  EXPECT_THROW(c.TextOut(0, 0, "x"), EGraphicsError);
   UseTestFonts();
-  TCanvas c(200, 60);
-  Clear(c, kBlue);
-  c.Font.Name = "ＭＳ Ｐゴシック";
-  c.Font.Size = 26;
-  c.Font.Color = clWhite;
-  c.Brush.Style = TBrushStyle::bsClear;
-  c.TextOut(0, 0, "CLEAR");
-  int white = 0, blue = 0;
-  for (int y = 0; y < c.Height(); ++y)
-    for (int x = 0; x < c.Width(); ++x) {
-      white += c.Pixel(x, y) == clWhite;
-      blue += c.Pixel(x, y) == kBlue;
-    }
-  EXPECT_GT(white, 50);
-  EXPECT_GT(blue, 200 * 60 / 2);
+  EXPECT_THROW(c.TextOut(0, 0, "not a game text"), EGraphicsError);
+  c.Font.Size = 12;
+  EXPECT_THROW(c.TextOut(0, 0, view::ClearText), EGraphicsError);
+  c.Font.Size = view::GameFontSize;
+  EXPECT_NO_THROW(c.TextOut(0, 0, view::ClearText));
 }
 
-TEST(Canvas, AMissingFontIsAClearError) {
-  SetFontResolver(
-      [](const std::string& name) -> TFontFile { throw EGraphicsError("no font for " + name); });
+// A text source that hands back a picture of the wrong size must not make
+// the canvas read past it.
+TEST(Canvas, AMalformedTextPictureIsRejected) {
+  struct Broken : TTextSource {
+    void Preload(const TFont&) override {}
+    TTextImage Render(const TFont&, std::string_view, TColor) override {
+      return TTextImage{40, 40, std::vector<TColor>(10)};
+    }
+  } broken;
+  SetTextSource(&broken);
   TCanvas c(10, 10);
-  c.Font.Name = "No Such Font";
   EXPECT_THROW(c.TextOut(0, 0, "x"), EGraphicsError);
-  SetFontResolver([](const std::string&) { return TFontFile{"does-not-exist.ttf", 0}; });
-  c.Font.Name = "Missing File";
-  try {
-    c.TextOut(0, 0, "x");
-    ADD_FAILURE() << "no error for a missing font file";
-  } catch (const EGraphicsError& e) {
-    EXPECT_NE(std::string(e.what()).find("does-not-exist.ttf"), std::string::npos) << e.what();
-  }
   UseTestFonts();
 }
 
@@ -143,7 +140,7 @@ TEST(ImageList, OpaquePixelsReplaceAndTransparentOnesKeep) {
     const bool ring = x == 0 || y == 0 || x == 3 || y == 3;
     px[static_cast<std::size_t>(i)] = ring ? 0xFFFF0000u : 0x00000000u;
   }
-  TImageList list(4, 4);
+  TImageList<4> list;
   list.Add(px.data());
   ASSERT_EQ(list.Count(), 1);
 
@@ -168,7 +165,7 @@ TEST(ImageList, OpaquePixelsReplaceAndTransparentOnesKeep) {
 TEST(ImageList, ColoursSurviveExactly) {
   // Colours near the internal transparency marker must not be lost.
   const std::uint32_t colours[] = {0xFF000000u, 0xFF010203u, 0xFF0000FFu, 0xFF848484u, 0xFFFFFFFFu};
-  TImageList list(1, 1);
+  TImageList<1> list;
   for (auto c : colours) list.Add(&c);
   TCanvas canvas(5, 1);
   Clear(canvas, clGreen);

@@ -14,10 +14,11 @@
 #include "app/main_form.h"
 #include "game/game.h"
 #include "platform/forms.h"
+#include "platform/frontend.h"
 #include "platform/graphics.h"
 #include "session_keys.h"
-#include "test_fonts.h"
 #include "view/renderer.h"
+#include "view/texts.h"
 
 using namespace game;
 
@@ -63,7 +64,9 @@ void KeyAndDraw(std::uint16_t key) {
 
 class FrameAllocations : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { UseTestFonts(); }
+  static void SetUpTestSuite() {
+    platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
+  }
   void SetUp() override {
     ASSERT_TRUE(perf::HeapCounting()) << "built without the counting allocator";
     ZeroGameState();

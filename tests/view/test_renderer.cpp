@@ -6,9 +6,10 @@
 #include <functional>
 
 #include "game/game.h"
+#include "platform/frontend.h"
 #include "support/game_support.h"
-#include "test_fonts.h"
 #include "view/renderer.h"
+#include "view/texts.h"
 #include "view/tiles.h"
 
 using namespace game;
@@ -34,7 +35,7 @@ int CellY(int y) { return 36 * y; }
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseTestFonts();
+    platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
     ZeroGameState();
   }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/keymap.h"
+#include "platform/sdl/keymap.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/display_scale.h"
+#include "platform/sdl/display_scale.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+
+#include "platform/window_rules.h"
 
 namespace platform {
 
@@ -41,18 +43,6 @@ float DesktopDpi(const char* gdkScale, const char* xftDpi, float displayDpi) {
   return 0.0f;
 }
 
-int ChooseScaleFactor(float dpi, int usableWidth, int usableHeight) {
-  if (!IsUsableDpi(dpi) || usableWidth <= 0 || usableHeight <= 0) return 1;
-  const double wanted = std::floor(static_cast<double>(dpi) / BaseDpi + 0.25);
-  int factor = wanted >= MaxFactor ? MaxFactor : static_cast<int>(wanted);
-  auto fits = [&](int f) {
-    return (FrameWidth + DecorationWidth) * f <= usableWidth &&
-           (FrameHeight + DecorationHeight) * f <= usableHeight;
-  };
-  while (factor > 1 && !fits(factor)) --factor;
-  return factor < 1 ? 1 : factor;
-}
-
 namespace {
 
 // Xft.dpi as the X server's resource database holds it, or "" when this is
@@ -71,7 +61,7 @@ std::string ReadXftDpi() {
 
 }  // namespace
 
-int QueryScaleFactor(int displayIndex) {
+int QueryScaleFactor(int displayIndex, int clientWidth, int clientHeight) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 1;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) return 1;
@@ -82,7 +72,7 @@ int QueryScaleFactor(int displayIndex) {
   const std::string xftDpi = ReadXftDpi();
   const float dpi =
       DesktopDpi(SDL_getenv("GDK_SCALE"), xftDpi.empty() ? nullptr : xftDpi.c_str(), displayDpi);
-  return ChooseScaleFactor(dpi, usable.w, usable.h);
+  return ChooseScaleFactor(dpi, usable.w, usable.h, clientWidth, clientHeight);
 }
 
 }  // namespace platform

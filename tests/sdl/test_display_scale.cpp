@@ -1,4 +1,4 @@
-// The whole factor the frame is shown at on denser screens.
+// The density the Linux desktop asks for, and the factor read off SDL.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,69 +8,16 @@
 #include <optional>
 #include <string>
 
-#include "platform/display_scale.h"
+#include "platform/sdl/display_scale.h"
+#include "platform/window_rules.h"
 
 namespace {
 
-using platform::ChooseScaleFactor;
 using platform::DesktopDpi;
 using platform::QueryScaleFactor;
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
-
-struct ScaleCase {
-  float dpi;
-  int width;
-  int height;
-  int expected;
-};
-
-TEST(ChooseScaleFactorTest, FollowsTheDensity) {
-  const ScaleCase cases[] = {
-      {96, 1920, 1080, 1},     {72, 1920, 1080, 1},  {120, 1920, 1080, 1}, {144, 1920, 1080, 1},
-      {167.9f, 1920, 1080, 1}, {168, 1920, 1080, 2}, {192, 1920, 1080, 2}, {263.9f, 3840, 2160, 2},
-      {264, 3840, 2160, 3},    {288, 3840, 2160, 3}, {384, 3840, 2160, 4}, {110, 5120, 2880, 1},
-      {96.5f, 1280, 1024, 1},
-  };
-  for (const ScaleCase& c : cases) {
-    EXPECT_EQ(ChooseScaleFactor(c.dpi, c.width, c.height), c.expected)
-        << c.dpi << " dpi on " << c.width << "x" << c.height;
-  }
-}
-
-TEST(ChooseScaleFactorTest, UnknownOrInvalidInputGivesOne) {
-  const ScaleCase cases[] = {
-      {0, 3840, 2160, 1},    {NaN, 3840, 2160, 1}, {-192, 3840, 2160, 1}, {Inf, 3840, 2160, 1},
-      {-Inf, 3840, 2160, 1}, {192, 0, 0, 1},       {192, -1920, 1080, 1}, {192, 1920, -1080, 1},
-  };
-  for (const ScaleCase& c : cases) {
-    EXPECT_EQ(ChooseScaleFactor(c.dpi, c.width, c.height), c.expected)
-        << c.dpi << " dpi on " << c.width << "x" << c.height;
-  }
-}
-
-// 360x396 plus 16x48 of window frame, times the factor, must fit.
-TEST(ChooseScaleFactorTest, ShrinksUntilTheWindowFits) {
-  const ScaleCase cases[] = {
-      {192, 752, 888, 2},
-      {192, 751, 888, 1},
-      {192, 752, 887, 1},
-      {288, 1366, 768, 1},
-      {288, 1920, 1200, 2},
-      {384, 1504, 1776, 4},
-      {384, 1504, 1775, 3},
-      {96, 300, 200, 1},
-      {192, 300, 200, 1},
-      // Densities no screen has still end at what fits.
-      {1e9f, 1504, 1776, 4},
-      {std::numeric_limits<float>::max(), 3840, 2160, 4},
-  };
-  for (const ScaleCase& c : cases) {
-    EXPECT_EQ(ChooseScaleFactor(c.dpi, c.width, c.height), c.expected)
-        << c.dpi << " dpi on " << c.width << "x" << c.height;
-  }
-}
 
 struct SignalCase {
   const char* what;
@@ -109,7 +56,8 @@ TEST(DesktopDpiTest, TakesTheStrongestReadableSignal) {
 }
 
 TEST(DesktopDpiTest, AHugeGdkScaleStillGivesAWindowThatFits) {
-  EXPECT_EQ(ChooseScaleFactor(DesktopDpi("1000000", nullptr, 0), 3840, 2160), 4);
+  EXPECT_EQ(platform::ChooseScaleFactor(DesktopDpi("1000000", nullptr, 0), 3840, 2160, 360, 396),
+            4);
 }
 
 // Sets an environment variable for one test and puts the old value back.
@@ -145,10 +93,10 @@ TEST(QueryScaleFactorTest, KeepsToTheDisplaysUsableArea) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Rect usable{};
   ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
-  ASSERT_LT(usable.h, 2 * (platform::FrameHeight + platform::DecorationHeight));
+  ASSERT_LT(usable.h, 2 * (396 + platform::DecorationHeight));
   {
     ScopedEnv scale("GDK_SCALE", "2");
-    EXPECT_EQ(QueryScaleFactor(0), 1);
+    EXPECT_EQ(QueryScaleFactor(0, 360, 396), 1);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

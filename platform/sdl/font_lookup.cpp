@@ -1,4 +1,4 @@
-#include "platform/font_lookup.h"
+#include "platform/sdl/font_lookup.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -10,15 +10,46 @@
 
 namespace platform {
 
-std::u32string_view GameCharacters() {
-  static const std::u32string characters = [] {
-    std::u32string all = U"移動出す格納回転反転戻す0=ﾀｲﾄﾙCLEARTilvornade";
+namespace {
+
+// The code points of UTF-8 text; a malformed sequence stands for itself as
+// U+FFFD, which no font lookup will find, so it cannot pass unnoticed.
+void AppendCodePoints(std::string_view utf8, std::u32string& out) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
+    if (length == 0 || i + length > utf8.size()) {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = true;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      valid = valid && (next >> 6) == 2;
+      c = (c << 6) | (next & 0x3F);
+    }
+    out += valid ? c : U'\uFFFD';
+    i += valid ? length : 1;
+  }
+}
+
+}  // namespace
+
+std::u32string NeededCharacters(const TFontSpec& font) {
+  std::u32string all;
+  for (const char* text : font.Texts) AppendCodePoints(text, all);
+  if (font.AsciiToo) {
     for (char32_t c = U' '; c <= U'~'; ++c) all += c;
-    std::sort(all.begin(), all.end());
-    all.erase(std::unique(all.begin(), all.end()), all.end());
-    return all;
-  }();
-  return characters;
+  }
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  return all;
 }
 
 namespace {
@@ -45,9 +76,8 @@ const std::string* FamilyName(const FontCandidate& candidate, std::string_view f
 
 // Usable for the game: can be drawn at any size and has every character of
 // its texts.
-bool CanDrawGameTexts(const FontCandidate& candidate) {
+bool CanDrawGameTexts(const FontCandidate& candidate, const std::u32string& needed) {
   if (!candidate.scalable || candidate.file.empty() || !candidate.hasChar) return false;
-  const std::u32string_view needed = GameCharacters();
   return std::all_of(needed.begin(), needed.end(), candidate.hasChar);
 }
 
@@ -55,9 +85,9 @@ FontChoice ChoiceOf(const FontCandidate& candidate, std::string family) {
   return FontChoice{std::move(family), candidate.file, candidate.index};
 }
 
-std::string NotFoundMessage() {
-  std::string looked = GameFontFamily;
-  for (const char* family : FallbackFamilies) looked += std::string(", ") + family;
+std::string NotFoundMessage(const TFontSpec& font) {
+  std::string looked = font.Family;
+  for (const char* family : font.Fallbacks) looked += std::string(", ") + family;
   return "No installed font can draw the game's Japanese texts (looked for " + looked +
          " and any font covering Japanese). Install one, for example the package " + FontPackage +
          ": sudo apt-get install " + FontPackage;
@@ -65,15 +95,16 @@ std::string NotFoundMessage() {
 
 }  // namespace
 
-FontChoice FindGameFont(const FontSource& source) {
-  std::vector<std::string> families{GameFontFamily};
-  families.insert(families.end(), std::begin(FallbackFamilies), std::end(FallbackFamilies));
+FontChoice FindGameFont(const FontSource& source, const TFontSpec& font) {
+  const std::u32string needed = NeededCharacters(font);
+  std::vector<std::string> families{font.Family};
+  families.insert(families.end(), font.Fallbacks.begin(), font.Fallbacks.end());
   for (const std::string& family : families) {
     // The font system offers its best match whatever the name, often a
     // Latin font; only a face of this very family counts here.
     for (const FontCandidate& candidate : source.Match(family)) {
       const std::string* name = FamilyName(candidate, family);
-      if (name && CanDrawGameTexts(candidate)) return ChoiceOf(candidate, *name);
+      if (name && CanDrawGameTexts(candidate, needed)) return ChoiceOf(candidate, *name);
     }
   }
 
@@ -81,12 +112,12 @@ FontChoice FindGameFont(const FontSource& source) {
   std::stable_partition(japanese.begin(), japanese.end(),
                         [](const FontCandidate& candidate) { return candidate.proportional; });
   for (const FontCandidate& candidate : japanese) {
-    if (CanDrawGameTexts(candidate)) {
+    if (CanDrawGameTexts(candidate, needed)) {
       return ChoiceOf(candidate,
                       candidate.families.empty() ? candidate.file : candidate.families.front());
     }
   }
-  throw FontNotFound(NotFoundMessage());
+  throw FontNotFound(NotFoundMessage(font));
 }
 
 namespace {
@@ -214,18 +245,18 @@ const FontSource& SystemFontSource() {
   return source;
 }
 
-FontChoice FindSystemGameFont() {
+FontChoice FindSystemGameFont(const TFontSpec& font) {
   // Kept for the whole run: the chosen face's character set refers to it.
   static FcConfig* const quick = FontsOnlyConfig();
   if (quick) {
     static const FontconfigSource source(quick);
     try {
-      return FindGameFont(source);
+      return FindGameFont(source, font);
     } catch (const FontNotFound&) {
       // Fonts in places only the full configuration names.
     }
   }
-  return FindGameFont(SystemFontSource());
+  return FindGameFont(SystemFontSource(), font);
 }
 
 }  // namespace platform

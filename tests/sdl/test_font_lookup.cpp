@@ -12,17 +12,19 @@
 #include <utility>
 #include <vector>
 
-#include "platform/font_lookup.h"
+#include "platform/sdl/font_lookup.h"
+#include "view/texts.h"
 
 namespace {
 
-using platform::FallbackFamilies;
+constexpr const char* GameFontFamily = view::GameFontName;
+const auto& FallbackFamilies = view::GameFontFallbacks;
+
 using platform::FindGameFont;
 using platform::FontCandidate;
 using platform::FontChoice;
 using platform::FontNotFound;
 using platform::FontSource;
-using platform::GameFontFamily;
 
 using Charset = std::set<char32_t>;
 
@@ -34,7 +36,7 @@ Charset Ascii() {
 
 // What a Japanese font holds: the game's characters and more besides.
 Charset Japanese() {
-  const std::u32string_view game = platform::GameCharacters();
+  const std::u32string game = platform::NeededCharacters(view::GameFont);
   Charset set(game.begin(), game.end());
   for (char32_t c : std::u32string_view(U"漢字かなカナ")) set.insert(c);
   return set;
@@ -93,13 +95,12 @@ TEST(FindGameFontTest, PrefersTheWindowsFamilyWithItsCollectionIndex) {
   source.installed[GameFontFamily] = {MsPGothic()};
   source.installed["IPAPGothic"] = {IpaPGothic()};
   source.japanese = {IpaPGothic()};
-  ExpectChoice(FindGameFont(source), GameFontFamily, "/fake/msgothic.ttc", 1);
+  ExpectChoice(FindGameFont(source, view::GameFont), GameFontFamily, "/fake/msgothic.ttc", 1);
 }
 
 TEST(FindGameFontTest, TakesEachFallbackInOrder) {
   const std::vector<std::string> fallbacks(std::begin(FallbackFamilies),
                                            std::end(FallbackFamilies));
-  ASSERT_EQ(fallbacks, (std::vector<std::string>{"IPAPGothic", "VL PGothic", "Noto Sans CJK JP"}));
   for (std::size_t chosen = 0; chosen < fallbacks.size(); ++chosen) {
     // The families before `chosen` are missing (the request gets a Latin
     // best match); `chosen` and every one after it are installed.
@@ -111,7 +112,7 @@ TEST(FindGameFontTest, TakesEachFallbackInOrder) {
     }
     source.japanese = {Face({"Some Japanese"}, "/fake/some-japanese.ttf", Japanese())};
     SCOPED_TRACE(fallbacks[chosen]);
-    ExpectChoice(FindGameFont(source), fallbacks[chosen],
+    ExpectChoice(FindGameFont(source, view::GameFont), fallbacks[chosen],
                  "/fake/fallback" + std::to_string(chosen) + ".ttc", static_cast<int>(chosen) + 2);
   }
 }
@@ -124,14 +125,14 @@ TEST(FindGameFontTest, AFamilyStepTakesOnlyThatFamily) {
   source.installed[GameFontFamily] = {
       Face({"Droid Sans Fallback"}, "/fake/droid-fallback.ttf", Japanese())};
   source.installed["IPAPGothic"] = {Latin(), IpaPGothic()};
-  EXPECT_EQ(FindGameFont(source).family, "IPAPGothic");
+  EXPECT_EQ(FindGameFont(source, view::GameFont).family, "IPAPGothic");
 }
 
 TEST(FindGameFontTest, FamilyNamesIgnoreCaseAndSpaces) {
   FakeFontSource source;
   source.installed["VL PGothic"] = {Face({"VL Gothic", "vlpgothic"}, "/fake/vl.ttf", Japanese())};
   // Named as the face names itself.
-  ExpectChoice(FindGameFont(source), "vlpgothic", "/fake/vl.ttf", 0);
+  ExpectChoice(FindGameFont(source, view::GameFont), "vlpgothic", "/fake/vl.ttf", 0);
 }
 
 // Faces of the right family that still cannot draw the game's texts.
@@ -156,7 +157,7 @@ TEST(FindGameFontTest, PassesOverFacesThatCannotDrawTheTexts) {
     FakeFontSource source;
     source.installed[GameFontFamily] = {b.face};
     source.installed["IPAPGothic"] = {IpaPGothic()};
-    EXPECT_EQ(FindGameFont(source).family, "IPAPGothic") << b.what;
+    EXPECT_EQ(FindGameFont(source, view::GameFont).family, "IPAPGothic") << b.what;
   }
 }
 
@@ -170,11 +171,11 @@ TEST(FindGameFontTest, EndsWithAnyFaceCoveringJapanese) {
   };
   source.japanese[1].proportional = false;
   source.japanese[2].scalable = false;
-  ExpectChoice(FindGameFont(source), "Droid Sans Fallback", "/fake/droid.ttf", 0);
+  ExpectChoice(FindGameFont(source, view::GameFont), "Droid Sans Fallback", "/fake/droid.ttf", 0);
 
   // With no proportional face left, a fixed-width one beats failing.
   source.japanese.pop_back();
-  ExpectChoice(FindGameFont(source), "Fixed JP", "/fake/fixed-jp.ttc", 1);
+  ExpectChoice(FindGameFont(source, view::GameFont), "Fixed JP", "/fake/fixed-jp.ttc", 1);
 }
 
 TEST(FindGameFontTest, NothingUsableFailsNamingThePackage) {
@@ -183,7 +184,7 @@ TEST(FindGameFontTest, NothingUsableFailsNamingThePackage) {
       Face({"IPAPGothic"}, "/fake/ipa-pgothic.ttf", Without(Japanese(), U"ﾙ"))};
   source.japanese = {Face({"Kana Only"}, "/fake/kana-only.ttf", Without(Japanese(), U"動"))};
   try {
-    FindGameFont(source);
+    FindGameFont(source, view::GameFont);
     FAIL() << "a font was chosen";
   } catch (const FontNotFound& e) {
     const std::string message = e.what();
@@ -192,8 +193,8 @@ TEST(FindGameFontTest, NothingUsableFailsNamingThePackage) {
   }
 }
 
-TEST(FindGameFontTest, GameCharactersHoldEveryText) {
-  const std::u32string_view all = platform::GameCharacters();
+TEST(FindGameFontTest, NeededCharactersHoldEveryText) {
+  const std::u32string all = platform::NeededCharacters(view::GameFont);
   for (const std::u32string_view text : {U"移動", U"出す", U"格納", U"回転", U"反転", U"戻す",
                                          U"0=ﾀｲﾄﾙ", U"CLEAR", U"Tilvornade", U" !09AZaz~"}) {
     for (char32_t c : text) {
@@ -202,10 +203,19 @@ TEST(FindGameFontTest, GameCharactersHoldEveryText) {
   }
 }
 
+TEST(FindGameFontTest, NeededCharactersDecodeUtf8AndMarkWhatIsMalformed) {
+  const char* const texts[] = {"a\xC3\xA9", "\xE2\x82\xAC\xF0\x9F\x98\x80", "\xFF", "\xE2\x82"};
+  platform::TFontSpec spec;
+  spec.Texts = texts;
+  spec.AsciiToo = false;
+  EXPECT_EQ(platform::NeededCharacters(spec),
+            (std::u32string{U'a', U'\u00E9', U'\u20AC', U'\uFFFD', U'\U0001F600'}));
+}
+
 // This machine's own fontconfig must find a face that really holds every
 // character; the face is read again straight from its file to make sure.
 TEST(SystemFontTest, FindsAFaceThatHoldsTheTexts) {
-  const FontChoice choice = platform::FindSystemGameFont();
+  const FontChoice choice = platform::FindSystemGameFont(view::GameFont);
   ASSERT_TRUE(std::filesystem::exists(choice.file)) << choice.file;
 
   int faces = 0;
@@ -215,7 +225,7 @@ TEST(SystemFontTest, FindsAFaceThatHoldsTheTexts) {
   EXPECT_LT(choice.index, faces);
   FcCharSet* charset = nullptr;
   ASSERT_EQ(FcPatternGetCharSet(face, FC_CHARSET, 0, &charset), FcResultMatch);
-  for (char32_t c : platform::GameCharacters()) {
+  for (char32_t c : platform::NeededCharacters(view::GameFont)) {
     EXPECT_TRUE(FcCharSetHasChar(charset, c))
         << choice.family << " lacks U+" << std::hex << unsigned(c);
   }

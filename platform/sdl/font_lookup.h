@@ -1,6 +1,7 @@
-// Finds the font the game draws its texts with: the Windows Japanese Gothic
-// if it is installed, otherwise a proportional Japanese Gothic, and never a
-// font that would draw empty boxes in place of the labels.
+// Finds the font a program draws its texts with through fontconfig: the
+// family it asks for if it is installed, otherwise one of its fallbacks or
+// any font covering Japanese, and never a font that would draw empty boxes
+// in place of its texts.
 #pragma once
 
 #include <functional>
@@ -9,25 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace platform {
-
-// The family the game's artwork was laid out with, written as Windows names
-// it (full-width letters).
-inline constexpr const char* GameFontFamily = "ＭＳ Ｐゴシック";
-
-// Proportional Japanese Gothics that take its place, best first.
-inline constexpr const char* FallbackFamilies[] = {"IPAPGothic", "VL PGothic", "Noto Sans CJK JP"};
-
-// 26 points at 96 pixels per inch, rounded as Windows does: the character
-// height (em size) in pixels.
-inline constexpr int GameFontPixelHeight = 35;
 
 // The package that provides the first fallback on Debian.
 inline constexpr const char* FontPackage = "fonts-ipafont-gothic";
 
-// Every character the game draws: its labels and title texts, and printable
-// ASCII for the rest.
-std::u32string_view GameCharacters();
+// Every character a font must have for `font`: those of its texts, and
+// printable ASCII where it asks for that too; sorted, each once.
+std::u32string NeededCharacters(const TFontSpec& font);
 
 // One face as the font system describes it.
 struct FontCandidate {
@@ -64,15 +56,15 @@ class FontNotFound : public std::runtime_error {
 };
 
 // The first face, in this order, that is scalable and has every one of
-// GameCharacters(): GameFontFamily, each of FallbackFamilies, then any face
+// NeededCharacters(font): font.Family, each of font.Fallbacks, then any face
 // covering Japanese (proportional ones before fixed-width ones). A family
 // step accepts only faces that carry that family name. Throws FontNotFound.
-FontChoice FindGameFont(const FontSource& source);
+FontChoice FindGameFont(const FontSource& source, const TFontSpec& font);
 
 // The system's fontconfig.
 const FontSource& SystemFontSource();
 
 // FindGameFont over the system's fontconfig.
-FontChoice FindSystemGameFont();
+FontChoice FindSystemGameFont(const TFontSpec& font);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/keymap.h"
+#include "platform/sdl/keymap.h"
 
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>

@@ -1,0 +1,71 @@
+#include "platform/text.h"
+
+#include <algorithm>
+#include <string>
+
+namespace platform {
+
+std::vector<std::uint8_t> UnpackCoverage(const TTextTableEntry& entry) {
+  const std::size_t size = static_cast<std::size_t>(std::max(entry.Width, 0)) *
+                           static_cast<std::size_t>(std::max(entry.Height, 0));
+  std::vector<std::uint8_t> coverage;
+  coverage.reserve(size);
+  for (std::size_t i = 0; i < entry.PackedSize; ++i) {
+    const unsigned char b = entry.Packed[i];
+    if (b != 0) {
+      coverage.push_back(b);
+    } else if (i + 1 < entry.PackedSize && entry.Packed[i + 1] != 0) {
+      coverage.insert(coverage.end(), entry.Packed[++i], 0);
+    } else {
+      throw EGraphicsError(std::string("the built-in text \"") + entry.Text + "\" is damaged");
+    }
+  }
+  if (coverage.size() != size) {
+    throw EGraphicsError(std::string("the built-in text \"") + entry.Text + "\" has a wrong size");
+  }
+  return coverage;
+}
+
+std::vector<unsigned char> PackCoverage(std::span<const std::uint8_t> coverage) {
+  std::vector<unsigned char> packed;
+  for (std::size_t i = 0; i < coverage.size();) {
+    if (coverage[i] != 0) {
+      packed.push_back(coverage[i++]);
+      continue;
+    }
+    std::size_t run = 0;
+    while (i < coverage.size() && coverage[i] == 0 && run < 255) ++i, ++run;
+    packed.push_back(0);
+    packed.push_back(static_cast<unsigned char>(run));
+  }
+  return packed;
+}
+
+namespace {
+void CheckFont(const TTextTable& table, const TFont& font) {
+  if (font.Name != table.Family || font.Size != table.Points) {
+    throw EGraphicsError("the built-in texts are in \"" + std::string(table.Family) + "\" at " +
+                         std::to_string(table.Points) + " points, not \"" + font.Name + "\" at " +
+                         std::to_string(font.Size));
+  }
+}
+}  // namespace
+
+void TTableTextSource::Preload(const TFont& font) { CheckFont(table_, font); }
+
+TTextImage TTableTextSource::Render(const TFont& font, std::string_view utf8, TColor background) {
+  CheckFont(table_, font);
+  const auto entry = std::find_if(table_.Entries.begin(), table_.Entries.end(),
+                                  [&](const TTextTableEntry& e) { return utf8 == e.Text; });
+  if (entry == table_.Entries.end()) {
+    throw EGraphicsError("\"" + std::string(utf8) + "\" is not one of the built-in texts");
+  }
+  const std::vector<std::uint8_t> coverage = UnpackCoverage(*entry);
+  TTextImage image{entry->Width, entry->Height, std::vector<TColor>(coverage.size())};
+  std::transform(coverage.begin(), coverage.end(), image.Pixels.begin(), [&](std::uint8_t level) {
+    return BlendCoverage(level, font.Color & 0xFFFFFFu, background);
+  });
+  return image;
+}
+
+}  // namespace platform

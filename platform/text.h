@@ -1,0 +1,93 @@
+// Text for the canvas: where a front end's font comes from, and the
+// built-in table of the game's texts rendered ahead of time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace platform {
+
+// The font a program wants, as one description a front end can look up.
+struct TFontSpec {
+  const char* Family = "";  // as the canvas's Font.Name asks for it
+  int Points = 0;           // as Font.Size asks for it
+  int PixelHeight = 0;      // em height at 96 pixels per inch
+  // Families that may take its place, best first.
+  std::span<const char* const> Fallbacks;
+  // Every text the program draws; a font must cover all their characters.
+  std::span<const char* const> Texts;
+  // Printable ASCII on top of those (for messages and odd callers).
+  bool AsciiToo = true;
+};
+
+// One text rendered ahead of time: per pixel, how far it goes from the
+// background (0) to the text colour (255), row by row, zero runs packed.
+struct TTextTableEntry {
+  const char* Text;   // UTF-8
+  int Width, Height;  // the box TextOut covers
+  const unsigned char* Packed;
+  std::size_t PackedSize;
+};
+
+struct TTextTable {
+  const char* Family = "";  // the Font.Name and Font.Size it answers for
+  int Points = 0;
+  std::span<const TTextTableEntry> Entries;
+};
+
+// The packing of TTextTableEntry::Packed: a byte b != 0 is one pixel of
+// coverage b; a 0 is followed by one byte n (1..255): n pixels of 0.
+std::vector<std::uint8_t> UnpackCoverage(const TTextTableEntry& entry);
+std::vector<unsigned char> PackCoverage(std::span<const std::uint8_t> coverage);
+
+// The colour of a pixel of coverage `level` between `bg` and `fg`: the same
+// 256-step ramp SDL_ttf's shaded rendering uses, so a table text and a text
+// rendered at run time give the same pixels.
+constexpr TColor BlendCoverage(std::uint8_t level, TColor fg, TColor bg) {
+  auto channel = [level](int f, int b) {
+    return static_cast<std::uint8_t>(b + level * (f - b) / 255);
+  };
+  return MakeColor(channel(RedOf(fg), RedOf(bg)), channel(GreenOf(fg), GreenOf(bg)),
+                   channel(BlueOf(fg), BlueOf(bg)));
+}
+
+// One text in the font colour over an opaque box of the background colour.
+struct TTextImage {
+  int Width = 0, Height = 0;
+  std::vector<TColor> Pixels;  // 0x00RRGGBB, Width * Height
+};
+
+// What the canvas draws texts with. A front end provides one (UseFonts).
+class TTextSource {
+ public:
+  virtual ~TTextSource() = default;
+  // Opens what `font` needs now, so a missing font is reported at start-up.
+  virtual void Preload(const TFont& font) = 0;
+  // The text as TextOut draws it, box included. Throws EGraphicsError.
+  virtual TTextImage Render(const TFont& font, std::string_view utf8, TColor background) = 0;
+};
+
+// The source every canvas draws its texts with; nullptr removes it. The
+// canvas forgets the texts it had cached. The source must outlive its use.
+void SetTextSource(TTextSource* source);
+TTextSource* CurrentTextSource();
+
+// Draws from a built-in table: only the table's texts, in its one font and
+// size, in any colour pair. Anything else throws EGraphicsError.
+class TTableTextSource : public TTextSource {
+ public:
+  explicit TTableTextSource(const TTextTable& table) : table_(table) {}
+  void Preload(const TFont& font) override;
+  TTextImage Render(const TFont& font, std::string_view utf8, TColor background) override;
+
+ private:
+  const TTextTable& table_;
+};
+
+}  // namespace platform

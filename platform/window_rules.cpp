@@ -1,0 +1,38 @@
+#include "platform/window_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+// Far beyond any screen made, and small enough that no size below overflows.
+constexpr int MaxFactor = 16;
+
+// One axis of PlaceWindow.
+int PlaceAxis(int wanted, int size, int areaStart, int areaSize) {
+  if (size >= areaSize) return areaStart;
+  return std::clamp(wanted, areaStart, areaStart + areaSize - size);
+}
+}  // namespace
+
+int ChooseScaleFactor(float dpi, int usableWidth, int usableHeight, int clientWidth,
+                      int clientHeight) {
+  if (!std::isfinite(dpi) || dpi <= 0.0f || usableWidth <= 0 || usableHeight <= 0) return 1;
+  const double wanted = std::floor(static_cast<double>(dpi) / BaseDpi + 0.25);
+  int factor = wanted >= MaxFactor ? MaxFactor : static_cast<int>(wanted);
+  auto fits = [&](int f) {
+    return (clientWidth + DecorationWidth) * f <= usableWidth &&
+           (clientHeight + DecorationHeight) * f <= usableHeight;
+  };
+  while (factor > 1 && !fits(factor)) --factor;
+  return factor < 1 ? 1 : factor;
+}
+
+TPoint PlaceWindow(int left, int top, int width, int height, int areaLeft, int areaTop,
+                   int areaWidth, int areaHeight) {
+  return TPoint{PlaceAxis(left, width, areaLeft, areaWidth),
+                PlaceAxis(top, height, areaTop, areaHeight)};
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// Rules every front end applies the same way: the whole factor the frame is
+// shown at on a dense screen, and where the window goes on a small one.
+#pragma once
+
+namespace platform {
+
+// The density every coordinate of the game is drawn for.
+inline constexpr float BaseDpi = 96.0f;
+
+// Room left for the window frame and title bar around the client area, in
+// pixels at factor 1; the desktop draws its decorations at the same scale.
+inline constexpr int DecorationWidth = 16;
+inline constexpr int DecorationHeight = 48;
+
+// The factor for `dpi` at which a client area of clientWidth by
+// clientHeight (at factor 1) still fits the usable area. A factor f is
+// taken once the density is within a quarter of f times 96 dpi, so 144 dpi
+// (150 %) stays at 1 and 168 dpi (175 %) becomes 2. An unknown or invalid
+// dpi (0, NaN, negative, infinite) or an unknown usable area gives 1; the
+// result is never below 1, however small the screen.
+int ChooseScaleFactor(float dpi, int usableWidth, int usableHeight, int clientWidth,
+                      int clientHeight);
+
+struct TPoint {
+  int X = 0, Y = 0;
+  bool operator==(const TPoint&) const = default;
+};
+
+// Where a window of outer size width by height goes when it asks for
+// (left, top) on a work area: where it asks wherever the whole window fits,
+// otherwise moved as little as needed to lie fully on the work area, and at
+// the work area's top-left corner on the side where even that is too small.
+TPoint PlaceWindow(int left, int top, int width, int height, int areaLeft, int areaTop,
+                   int areaWidth, int areaHeight);
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// The texts a frame can show and the font they are drawn in: one place for
+// the renderer, the font lookup of every front end and the built-in table.
+#pragma once
+
+#include "platform/text.h"
+
+namespace view {
+
+// The font the artwork was laid out with, as Windows names it.
+inline constexpr const char* GameFontName = "ＭＳ Ｐゴシック";
+inline constexpr int GameFontSize = 26;    // points
+inline constexpr int GameFontPixels = 35;  // em height at 96 pixels per inch
+
+// Proportional Japanese Gothics that may take its place, best first: the
+// ones Linux distributions ship, then Windows' own.
+inline constexpr const char* GameFontFallbacks[] = {
+    "IPAPGothic", "VL PGothic", "Noto Sans CJK JP", "Yu Gothic UI", "Yu Gothic", "Meiryo"};
+
+// White on black.
+inline constexpr const char* TitleText = "Tilvornade";
+inline constexpr const char* TitleKeyText = "0=ﾀｲﾄﾙ";
+inline constexpr const char* CreditText = "(C) 2026 the team";
+inline constexpr const char* ClearText = "CLEAR";
+// Black on white: the label shown while holding, then the mode labels and
+// the turn/mirror labels (Labels in renderer.h, in this order).
+inline constexpr const char* ReturnText = "戻す";
+inline constexpr const char* LabelTexts[5] = {"移動", "出す", "格納", "回転", "反転"};
+
+inline constexpr const char* WhiteOnBlackTexts[] = {TitleText, TitleKeyText, CreditText, ClearText};
+inline constexpr const char* BlackOnWhiteTexts[] = {ReturnText,    LabelTexts[0], LabelTexts[1],
+                                                    LabelTexts[2], LabelTexts[3], LabelTexts[4]};
+// Every text, for font coverage and the built-in table.
+inline constexpr const char* AllTexts[] = {
+    TitleText,     TitleKeyText,  CreditText,    ClearText,     ReturnText,
+    LabelTexts[0], LabelTexts[1], LabelTexts[2], LabelTexts[3], LabelTexts[4]};
+
+inline constexpr platform::TFontSpec GameFont{GameFontName, GameFontSize, GameFontPixels,
+                                              GameFontFallbacks, AllTexts};
+
+// Every text of AllTexts in the game font, rendered ahead of time
+// (text_table.cpp), for front ends that have no such font.
+const platform::TTextTable& BuiltInTexts();
+
+}  // namespace view
