@@ -200,3 +200,33 @@ TEST(Canvas, CopyRectCopiesOnlyTheRectangle) {
   EXPECT_EQ(dst.Pixel(4, 4), clYellow);
   EXPECT_EQ(dst.Pixel(5, 5), clBlack);
 }
+
+TEST(Canvas, CopyRectStretchesToNearestPixels) {
+  TCanvas src(2, 2), dst(6, 6);
+  const TColor colours[4] = {clRed, clGreen, clYellow, clWhite};
+  for (int i = 0; i < 4; ++i) src.Blit(i % 2, i / 2, &colours[i], 1, 1, 1);
+  Clear(dst, clBlack);
+  dst.CopyRect(Rect(1, 1, 5, 5), src, Rect(0, 0, 2, 2));
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 1 && x < 5 && y >= 1 && y < 5;
+      const TColor want = inside ? colours[(y - 1) / 2 * 2 + (x - 1) / 2] : clBlack;
+      EXPECT_EQ(dst.Pixel(x, y), want) << x << "," << y;
+    }
+  }
+}
+
+TEST(Canvas, BlitClipsOnEverySide) {
+  const TColor block[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  TCanvas c(4, 4);
+  Clear(c, clBlack);
+  c.Blit(-1, -1, block, 3, 3, 3);  // only 5 6 / 8 9 land
+  c.Blit(3, 3, block, 3, 3, 3);    // only 1 lands
+  EXPECT_EQ(c.Pixel(0, 0), 5u);
+  EXPECT_EQ(c.Pixel(1, 0), 6u);
+  EXPECT_EQ(c.Pixel(0, 1), 8u);
+  EXPECT_EQ(c.Pixel(1, 1), 9u);
+  EXPECT_EQ(c.Pixel(2, 0), clBlack);
+  EXPECT_EQ(c.Pixel(3, 3), 1u);
+  EXPECT_EQ(c.Pixel(2, 3), clBlack);
+}
