@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "alloc_count.h"
 #include "app/main_form.h"
 #include "game/game.h"
 #include "platform/forms.h"
 #include "platform/frontend.h"
 #include "platform/graphics.h"
 #include "platform/sdl/keymap.h"
-#include "session_keys.h"
+#include "support/alloc_count.h"
+#include "support/session_keys.h"
 #include "view/renderer.h"
 #include "view/texts.h"
 

@@ -54,17 +54,35 @@ inline constexpr std::uint16_t KeyF9 = 120;
 inline constexpr std::uint16_t KeyF11 = 122;
 
 // ---- Game state (process-wide, zero at start-up) ----
-extern Int Scene;
-extern Int Mode;
-extern Int Mirror;
-extern Int CursorX;
-extern Int CursorY;
-extern Int LastDir;
-extern Int Selected;
-extern Int Holding;
-extern Int Board[GridW][GridH];
-extern Int Hand[GridW][GridH];
-extern Int StockOut[PieceCount + 1];
+// Every state variable, written once as X(name, extent) for `Int name extent`.
+// The declarations below, the definitions, ZeroGameState and the tests'
+// snapshot are all made from this list, so a variable added here is reset and
+// compared everywhere; a state variable declared anywhere else is a mistake.
+#define TILVORNADE_GAME_STATE(X) \
+  X(Scene, )                     \
+  X(Mode, )                      \
+  X(Mirror, )                    \
+  X(CursorX, )                   \
+  X(CursorY, )                   \
+  X(LastDir, )                   \
+  X(Selected, )                  \
+  X(Holding, )                   \
+  X(Board, [GridW][GridH])       \
+  X(Hand, [GridW][GridH])        \
+  X(StockOut, [PieceCount + 1])
+
+#define TILVORNADE_DECLARE_STATE(name, extent) extern Int name extent;
+TILVORNADE_GAME_STATE(TILVORNADE_DECLARE_STATE)
+#undef TILVORNADE_DECLARE_STATE
+
+// Calls visit(name, variable) for every state variable in the order of the
+// list; `variable` is an Int& or a reference to an array of Int.
+template <class Visit>
+void ForEachStateVariable(Visit&& visit) {
+#define TILVORNADE_VISIT_STATE(name, extent) visit(#name, name);
+  TILVORNADE_GAME_STATE(TILVORNADE_VISIT_STATE)
+#undef TILVORNADE_VISIT_STATE
+}
 
 // ---- Constant tables ----
 // Indexed by direction code; entries below DirLeft are unused.

@@ -5,17 +5,9 @@
 
 namespace game {
 
-Int Scene = 0;
-Int Mode = 0;
-Int Mirror = 0;
-Int CursorX = 0;
-Int CursorY = 0;
-Int LastDir = 0;
-Int Selected = 0;
-Int Holding = 0;
-Int Board[GridW][GridH] = {};
-Int Hand[GridW][GridH] = {};
-Int StockOut[PieceCount + 1] = {};
+#define TILVORNADE_DEFINE_STATE(name, extent) Int name extent = {};
+TILVORNADE_GAME_STATE(TILVORNADE_DEFINE_STATE)
+#undef TILVORNADE_DEFINE_STATE
 
 //                           ...  16 left  17 up  18 right  19 down
 const Int DirDx[DirDown + 1] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, +1, 0};
@@ -37,17 +29,8 @@ const char* const BoardRows[GridH] = {
 };
 
 void ZeroGameState() {
-  Scene = 0;
-  Mode = 0;
-  Mirror = 0;
-  CursorX = 0;
-  CursorY = 0;
-  LastDir = 0;
-  Selected = 0;
-  Holding = 0;
-  std::memset(Board, 0, sizeof Board);
-  std::memset(Hand, 0, sizeof Hand);
-  std::memset(StockOut, 0, sizeof StockOut);
+  ForEachStateVariable(
+      [](const char*, auto& variable) { std::memset(&variable, 0, sizeof variable); });
 }
 
 void NewGame() {

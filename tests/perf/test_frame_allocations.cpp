@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "alloc_count.h"
 #include "app/main_form.h"
 #include "game/game.h"
 #include "platform/forms.h"
 #include "platform/frontend.h"
 #include "platform/graphics.h"
-#include "session_keys.h"
+#include "support/alloc_count.h"
+#include "support/session_keys.h"
 #include "view/renderer.h"
 #include "view/texts.h"
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "fuzz/key_codec.h"
 #include "proof/seeds.h"
 #include "proof/tilings.h"
+#include "support/key_codec.h"
 
 using namespace proof;
 

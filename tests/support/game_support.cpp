@@ -12,40 +12,16 @@ namespace support {
 
 Snapshot Snapshot::Take() {
   Snapshot s{};
-  s.Scene = game::Scene;
-  s.Mode = game::Mode;
-  s.Mirror = game::Mirror;
-  s.CursorX = game::CursorX;
-  s.CursorY = game::CursorY;
-  s.LastDir = game::LastDir;
-  s.Selected = game::Selected;
-  s.Holding = game::Holding;
-  std::memcpy(s.Board, game::Board, sizeof s.Board);
-  std::memcpy(s.Hand, game::Hand, sizeof s.Hand);
-  std::memcpy(s.StockOut, game::StockOut, sizeof s.StockOut);
+#define TILVORNADE_TAKE_STATE(name, extent) std::memcpy(&s.name, &game::name, sizeof s.name);
+  TILVORNADE_GAME_STATE(TILVORNADE_TAKE_STATE)
+#undef TILVORNADE_TAKE_STATE
   return s;
 }
 
 void Snapshot::Restore() const {
-  game::Scene = Scene;
-  game::Mode = Mode;
-  game::Mirror = Mirror;
-  game::CursorX = CursorX;
-  game::CursorY = CursorY;
-  game::LastDir = LastDir;
-  game::Selected = Selected;
-  game::Holding = Holding;
-  std::memcpy(game::Board, Board, sizeof Board);
-  std::memcpy(game::Hand, Hand, sizeof Hand);
-  std::memcpy(game::StockOut, StockOut, sizeof StockOut);
-}
-
-bool Snapshot::operator==(const Snapshot& o) const {
-  return Scene == o.Scene && Mode == o.Mode && Mirror == o.Mirror && CursorX == o.CursorX &&
-         CursorY == o.CursorY && LastDir == o.LastDir && Selected == o.Selected &&
-         Holding == o.Holding && std::memcmp(Board, o.Board, sizeof Board) == 0 &&
-         std::memcmp(Hand, o.Hand, sizeof Hand) == 0 &&
-         std::memcmp(StockOut, o.StockOut, sizeof StockOut) == 0;
+#define TILVORNADE_RESTORE_STATE(name, extent) std::memcpy(&game::name, &name, sizeof name);
+  TILVORNADE_GAME_STATE(TILVORNADE_RESTORE_STATE)
+#undef TILVORNADE_RESTORE_STATE
 }
 
 void Press(const Keys& keys) {
@@ -81,21 +57,28 @@ std::string CheckInvariants() {
       }
     }
   }
+  if (Scene < SceneTitle || Scene > SceneClear) say({"Scene ", num(Scene)});
   if (CursorX < PlayLeft || CursorX > PlayRight || CursorY < PlayTop || CursorY > PlayBottom)
     say({"cursor ", at(CursorX, CursorY), " outside the playing area"});
-  if (Selected < 1 || Selected > PieceCount) say({"Selected ", num(Selected), " out of range"});
+  const bool selectedInRange = Selected >= 1 && Selected <= PieceCount;
+  if (!selectedInRange) say({"Selected ", num(Selected), " out of range"});
   if (Mode < ModeMove || Mode > ModeStore) say({"Mode ", num(Mode), " out of range"});
   if (Mirror != 0 && Mirror != 1) say({"Mirror ", num(Mirror)});
   if (Holding != 0 && Holding != 1) say({"Holding ", num(Holding)});
+  // 0 until the first arrow, then the direction of the last one.
+  if (LastDir != 0 && (LastDir < DirLeft || LastDir > DirDown)) say({"LastDir ", num(LastDir)});
 
-  // One pass over the playing area counts every piece on the board and in
-  // the hand (out-of-range values were reported above and are not counted).
+  // One pass over the playing area counts the empty cells and every piece on
+  // the board and in the hand (out-of-range values were reported above and
+  // are not counted).
   int onBoard[PieceCount + 1] = {};
   int inHand[PieceCount + 1] = {};
+  int emptyCells = 0;
   int handCells = 0;
   bool handOnlySelected = true;
   for (int x = PlayLeft; x <= PlayRight; ++x) {
     for (int y = PlayTop; y <= PlayBottom; ++y) {
+      if (Board[x][y] == Empty) ++emptyCells;
       if (Board[x][y] >= 1 && Board[x][y] <= PieceCount) ++onBoard[Board[x][y]];
       if (Hand[x][y] != 0) {
         ++handCells;
@@ -113,14 +96,21 @@ std::string CheckInvariants() {
   } else if (handCells != 0) {
     say({"hand not empty while nothing is held"});
   }
+  // The game ends exactly with the put-down that fills the last cell.
+  if (Scene == SceneClear && emptyCells != 0)
+    say({"SceneClear with ", num(emptyCells), " empty cells"});
+  if (Scene == ScenePlay && emptyCells == 0) say({"a full board still in play"});
+  // While choosing, the choice rests on a piece in the stock.
+  if (Scene == ScenePlay && Mode == ModeTakeOut && selectedInRange && StockOut[Selected] != 0)
+    say({"ModeTakeOut on piece ", num(Selected), ", which is out of the stock"});
 
-  // Each piece in exactly one place.
+  // Each piece in exactly one place; entry 0 belongs to no piece.
+  if (StockOut[0] != 0) say({"StockOut[0] set"});
   for (Int p = 1; p <= PieceCount; ++p) {
     const int places = (StockOut[p] == 0) + (onBoard[p] > 0) + (inHand[p] > 0);
     if (places != 1) say({"piece ", num(p), " is in ", num(places), " places"});
     if (onBoard[p] != 0 && onBoard[p] != 4)
       say({"piece ", num(p), " covers ", num(onBoard[p]), " cells"});
-    if (StockOut[p] == 0 && (onBoard[p] || inHand[p])) say({"piece ", num(p), " in stock and out"});
     if (StockOut[p] != 0 && StockOut[p] != 1) say({"StockOut[", num(p), "] = ", num(StockOut[p])});
   }
   return why;

@@ -1,6 +1,6 @@
-// Test helpers shared by the rule tests and the proof-of-play tools: a copy of
-// the whole game state, key sequences, an invariant checker and a planner that
-// finds the keys which bring a piece onto given cells.
+// Test helpers shared by the rule tests, the proof-of-play tools and the
+// fuzzer: a copy of the whole game state, key sequences, an invariant checker
+// and a planner that finds the keys which bring a piece onto given cells.
 #pragma once
 
 #include <cstdint>
@@ -16,16 +16,17 @@ namespace support {
 
 using Keys = std::vector<std::uint16_t>;
 
-// Every variable of the game state, by value.
+// Every variable of the game state, by value, under its own name: the members
+// come from the game's list of state variables, so none can be left out.
+// Snapshot{} is the start-up state.
 struct Snapshot {
-  game::Int Scene, Mode, Mirror, CursorX, CursorY, LastDir, Selected, Holding;
-  game::Int Board[game::GridW][game::GridH];
-  game::Int Hand[game::GridW][game::GridH];
-  game::Int StockOut[game::PieceCount + 1];
+#define TILVORNADE_SNAPSHOT_MEMBER(name, extent) decltype(game::name) name;
+  TILVORNADE_GAME_STATE(TILVORNADE_SNAPSHOT_MEMBER)
+#undef TILVORNADE_SNAPSHOT_MEMBER
 
   static Snapshot Take();
   void Restore() const;
-  bool operator==(const Snapshot& other) const;
+  bool operator==(const Snapshot& other) const = default;
 };
 
 void Press(const Keys& keys);

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "fuzz/key_codec.h"
 #include "proof/seeds.h"
+#include "support/key_codec.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "session_keys.h"
+#include "support/session_keys.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,7 +3,7 @@
 // malloc_usable_size() consistent with every pointer handed out. Calls from
 // inside the C library and from every shared library come through here too.
 // AddressSanitizer replaces the allocator itself, so there we step aside.
-#include "alloc_count.h"
+#include "support/alloc_count.h"
 
 #include <atomic>
 #include <cerrno>
