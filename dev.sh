@@ -2,21 +2,28 @@
 # One entry point for players and contributors on Debian 12:
 #   ./dev.sh play            install what is missing, build, start the game
 #   ./dev.sh test            install, build and run every test (what CI runs)
-#   ./dev.sh test --fast     only the plain build's unit tests
+#   ./dev.sh test --fast     only the plain build's tests, without Wine and Chromium
+#   ./dev.sh windows         cross-build tilvornade.exe, its zip and installer
+#   ./dev.sh web             build the web page and serve it on 127.0.0.1
+#   ./dev.sh web --build-only  only build it
 #   ./dev.sh bench           benchmarks and the start-up comparison
 #   ./dev.sh shots           regenerate the README screenshots
+#   ./dev.sh texts           regenerate the built-in text table (view/text_table.cpp)
 # Packages are installed with apt-get only when missing, so a second run is quick.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
-# Build and run the game.
-# SDL2_image only draws the desktop icons at build time; the game never loads it.
+# Build and run the game. SDL2_image only draws the desktop icons at build
+# time; the game never loads it.
 PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev libx11-dev fonts-ipafont-gothic)
-# Everything the tests need on top: test frameworks, a headless X server and
-# its tools, clang for the fuzzer and the packaging validators.
+# Everything the Linux tests need on top: test frameworks, a headless X
+# server, a window manager and a Wayland compositor (with Mesa's software GL
+# for the deep-colour and Wayland paths), clang for the fuzzer and the
+# packaging validators.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick
-  clang libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev)
+  clang libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev weston openbox
+  libgl1-mesa-dri procps)
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -40,8 +47,9 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
 }
+export -f install_packages log
 
-# configure_build DIR [cmake options...]
+# configure_build DIR [cmake options...]: Ninja here; any generator works.
 configure_build() {
   local dir=$1
   shift
@@ -56,10 +64,6 @@ run_ctest() {
 cmd_play() {
   install_packages "${PLAY_PACKAGES[@]}"
   configure_build build/release -DTILVORNADE_TESTS=OFF
-  if [[ ! -x build/release/app/tilvornade ]]; then
-    echo "The game rules are built, but the game window is not part of this version yet." >&2
-    exit 1
-  fi
   exec build/release/app/tilvornade
 }
 
@@ -68,10 +72,21 @@ cmd_test() {
   [[ ${1:-} == --fast ]] && fast=1
   install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-  log "plain build and tests"
-  configure_build build/release -DTILVORNADE_TESTS=ON -DTILVORNADE_BENCH=ON
-  run_ctest build/release
-  [[ $fast -eq 1 ]] && return 0
+  if [[ $fast -eq 1 ]]; then
+    log "plain build and tests"
+    configure_build build/release -DTILVORNADE_TESTS=ON -DTILVORNADE_BENCH=ON
+    run_ctest build/release
+    return 0
+  fi
+
+  install_packages $(platform/win32/build.sh --packages) $(platform/web/build.sh --packages)
+  # The plain pass uses CMake's default generator, as packagers do, so a
+  # build that only works with Ninja cannot slip through.
+  log "plain build (default generator) and tests, with the Windows and web suites"
+  cmake -S . -B build/plain -DTILVORNADE_TESTS=ON -DTILVORNADE_BENCH=ON \
+    -DTILVORNADE_WINE_TESTS=ON -DTILVORNADE_WEB_TESTS=ON >/dev/null
+  cmake --build build/plain -j "$JOBS"
+  run_ctest build/plain
 
   log "AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
   configure_build build/sanitize -DTILVORNADE_SANITIZE=ON -DTILVORNADE_TESTS=ON
@@ -80,22 +95,26 @@ cmd_test() {
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
     run_ctest build/sanitize -LE no-sanitize
 
-  if [[ -d fuzz ]]; then
-    log "bounded fuzzing run"
-    CC=clang CXX=clang++ configure_build build/fuzz -DTILVORNADE_FUZZ=ON -DTILVORNADE_TESTS=OFF \
-      -DTILVORNADE_GAME_ONLY=ON
-    fuzz/run.sh build/fuzz
-  fi
+  log "bounded fuzzing run"
+  CC=clang CXX=clang++ configure_build build/fuzz -DTILVORNADE_FUZZ=ON -DTILVORNADE_TESTS=OFF \
+    -DTILVORNADE_GAME_ONLY=ON
+  fuzz/run.sh build/fuzz
+}
+
+cmd_windows() {
+  install_packages "${PLAY_PACKAGES[@]}" $(platform/win32/build.sh --packages)
+  platform/win32/build.sh build/windows
+}
+
+cmd_web() {
+  install_packages "${PLAY_PACKAGES[@]}" $(platform/web/build.sh --packages)
+  platform/web/build.sh build/web "$@"
 }
 
 cmd_bench() {
   install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
   configure_build build/bench -DCMAKE_BUILD_TYPE=Release -DTILVORNADE_TESTS=OFF -DTILVORNADE_BENCH=ON
-  if [[ -x bench/run.sh ]]; then
-    bench/run.sh build/bench
-  else
-    echo "no benchmarks yet" >&2
-  fi
+  bench/run.sh build/bench
 }
 
 cmd_shots() {
@@ -104,13 +123,23 @@ cmd_shots() {
   build/release/tools/tv_screenshots docs
 }
 
+cmd_texts() {
+  install_packages "${PLAY_PACKAGES[@]}"
+  configure_build build/release -DTILVORNADE_TESTS=OFF
+  build/release/tools/tv_make_text_table view/text_table.cpp
+  log "wrote view/text_table.cpp"
+}
+
 case ${1:-} in
   play) cmd_play ;;
   test) shift; cmd_test "$@" ;;
+  windows) cmd_windows ;;
+  web) shift; cmd_web "$@" ;;
   bench) cmd_bench ;;
   shots) cmd_shots ;;
+  texts) cmd_texts ;;
   *)
-    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

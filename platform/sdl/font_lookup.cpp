@@ -1,8 +1,11 @@
 #include "platform/sdl/font_lookup.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -85,15 +88,92 @@ FontChoice ChoiceOf(const FontCandidate& candidate, std::string family) {
   return FontChoice{std::move(family), candidate.file, candidate.index};
 }
 
-std::string NotFoundMessage(const TFontSpec& font) {
-  std::string looked = font.Family;
-  for (const char* family : font.Fallbacks) looked += std::string(", ") + family;
-  return "No installed font can draw the game's Japanese texts (looked for " + looked +
-         " and any font covering Japanese). Install one, for example the package " + FontPackage +
-         ": sudo apt-get install " + FontPackage;
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool OnPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (folder.empty()) continue;
+    const std::string file = std::string(folder) + "/" + program;
+    if (access(file.c_str(), X_OK) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
+
+TInstallContext ThisSystem() {
+  return TInstallContext{geteuid() == 0, OnPath("sudo"), OnPath("apt-get")};
+}
+
+std::string LatinFamilyName(std::string_view family) {
+  // The Windows fonts' Japanese names beside the Latin ones they also carry.
+  static constexpr std::pair<std::string_view, std::string_view> known[] = {
+      {"ＭＳ Ｐゴシック", "MS PGothic"},
+      {"ＭＳ ゴシック", "MS Gothic"},
+      {"ＭＳ Ｐ明朝", "MS PMincho"},
+      {"ＭＳ 明朝", "MS Mincho"},
+      {"メイリオ", "Meiryo"},
+      {"游ゴシック", "Yu Gothic"}};
+  // Written with either space.
+  std::string spaced(family);
+  for (std::size_t at; (at = spaced.find("\u3000")) != std::string::npos;) {
+    spaced.replace(at, 3, " ");
+  }
+  for (const auto& [japanese, latin] : known) {
+    if (spaced == japanese) return std::string(latin);
+  }
+  if (IsAscii(family)) return std::string(family);
+  // Full-width Latin letters and digits as their plain forms; what stays
+  // beyond ASCII would come out as garbage.
+  std::u32string wide;
+  AppendCodePoints(family, wide);
+  std::string plain;
+  for (const char32_t c : wide) {
+    if (c >= U'\uFF01' && c <= U'\uFF5E') {
+      plain += static_cast<char>(c - U'\uFF01' + U'!');
+    } else if (c == U'\u3000' || c == U' ') {
+      plain += ' ';
+    } else if (c < 0x80) {
+      plain += static_cast<char>(c);
+    } else {
+      return {};
+    }
+  }
+  return plain;
+}
+
+std::string FontNotFoundMessage(const TFontSpec& font, const TInstallContext& how) {
+  std::string looked;
+  auto add = [&looked](std::string_view family) {
+    const std::string name = LatinFamilyName(family);
+    if (name.empty()) return;
+    looked += (looked.empty() ? "" : ", ") + name;
+  };
+  add(font.Family);
+  for (const char* family : font.Fallbacks) add(family);
+  std::string message = "No installed font can draw the game's Japanese texts (looked for " +
+                        (looked.empty() ? std::string() : looked + " and ") +
+                        "any font covering Japanese). ";
+  const std::string command = std::string("apt-get install ") + FontPackage;
+  if (!how.hasAptGet) {
+    return message +
+           "Install a Japanese font with the system's package manager; on Debian and "
+           "Ubuntu it is the package " +
+           FontPackage + ".";
+  }
+  message += "Install one, for example the package " + std::string(FontPackage) + ": ";
+  if (how.root) return message + command;
+  if (how.hasSudo) return message + "sudo " + command;
+  return message + "ask the administrator to run " + command;
+}
 
 FontChoice FindGameFont(const FontSource& source, const TFontSpec& font) {
   const std::u32string needed = NeededCharacters(font);
@@ -117,7 +197,7 @@ FontChoice FindGameFont(const FontSource& source, const TFontSpec& font) {
                       candidate.families.empty() ? candidate.file : candidate.families.front());
     }
   }
-  throw FontNotFound(NotFoundMessage(font));
+  throw FontNotFound(FontNotFoundMessage(font, ThisSystem()));
 }
 
 namespace {
@@ -168,7 +248,9 @@ PatternPtr PreparedPattern(FcConfig* config, const char* family, const char* lan
 // of the game's start-up beyond SDL's own. Finding the game's font needs only
 // the installed fonts: the standard font and cache directories, plus what the
 // local and the user's configuration add. The full configuration remains the
-// fallback when this finds nothing.
+// fallback when this finds nothing, and the only choice where the user or a
+// sandbox configures fontconfig (NeedsFullFontConfig): this one would pass
+// over their settings.
 constexpr const char* kFontsOnlyConfig = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -245,13 +327,27 @@ const FontSource& SystemFontSource() {
   return source;
 }
 
+const FontSource* FastFontSource() {
+  // Kept for the whole run: a chosen face's character set refers to it.
+  static FcConfig* const config = FontsOnlyConfig();
+  if (!config) return nullptr;
+  static const FontconfigSource source(config);
+  return &source;
+}
+
+bool NeedsFullFontConfig(const char* const* environment, bool inSandbox) {
+  if (inSandbox) return true;
+  for (; environment && *environment; ++environment) {
+    if (std::strncmp(*environment, "FONTCONFIG_", 11) == 0) return true;
+  }
+  return false;
+}
+
 FontChoice FindSystemGameFont(const TFontSpec& font) {
-  // Kept for the whole run: the chosen face's character set refers to it.
-  static FcConfig* const quick = FontsOnlyConfig();
-  if (quick) {
-    static const FontconfigSource source(quick);
+  const bool full = NeedsFullFontConfig(environ, access("/.flatpak-info", F_OK) == 0);
+  if (const FontSource* fast = full ? nullptr : FastFontSource()) {
     try {
-      return FindGameFont(source, font);
+      return FindGameFont(*fast, font);
     } catch (const FontNotFound&) {
       // Fonts in places only the full configuration names.
     }

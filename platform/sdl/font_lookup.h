@@ -48,6 +48,21 @@ struct FontChoice {
   int index = 0;
 };
 
+// How a package gets installed here, for the missing-font message.
+struct TInstallContext {
+  bool root = false;       // the user is root
+  bool hasSudo = false;    // sudo is on PATH
+  bool hasAptGet = false;  // apt-get is on PATH (Debian and its kin)
+};
+TInstallContext ThisSystem();
+
+// A family name as a message box without that font can show it: plain ASCII,
+// the Latin name for the Japanese names of the Windows fonts.
+std::string LatinFamilyName(std::string_view family);
+
+// Which families were looked for and what to install, in plain ASCII.
+std::string FontNotFoundMessage(const TFontSpec& font, const TInstallContext& how);
+
 // No installed font can draw the game's texts. The message says what to
 // install.
 class FontNotFound : public std::runtime_error {
@@ -61,10 +76,21 @@ class FontNotFound : public std::runtime_error {
 // step accepts only faces that carry that family name. Throws FontNotFound.
 FontChoice FindGameFont(const FontSource& source, const TFontSpec& font);
 
-// The system's fontconfig.
+// The system's fontconfig with its full configuration.
 const FontSource& SystemFontSource();
 
-// FindGameFont over the system's fontconfig.
+// The system's fontconfig with only the installed fonts configured: the
+// standard folders and what the local and the user's configuration add. It
+// starts several times faster. nullptr where it cannot be set up.
+const FontSource* FastFontSource();
+
+// Whether only the full configuration will do: the user set a FONTCONFIG_*
+// variable in `environment` (NAME=VALUE entries, nullptr last), or the game
+// runs in a sandbox (a Flatpak) whose font folders only it knows.
+bool NeedsFullFontConfig(const char* const* environment, bool inSandbox);
+
+// FindGameFont over the system's fontconfig: the fast configuration first,
+// unless NeedsFullFontConfig, then the full one.
 FontChoice FindSystemGameFont(const TFontSpec& font);
 
 }  // namespace platform

@@ -1,19 +1,26 @@
 // The Linux front end: SDL2 for the window and keys, SDL2_ttf and fontconfig
 // for text. Frames reach the screen through the window's own software
-// surface, never through an accelerated renderer.
+// surface. Only where the window system has no such surface (Wayland, and X
+// visuals SDL has no pixel format for, as at 30 and 8 bits) do they go
+// through one of SDL's renderers, which loads GL.
 #include "platform/frontend.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/forms.h"
+#include "platform/sdl/child_processes.h"
 #include "platform/sdl/display_scale.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/ttf_text.h"
+#include "platform/window_rules.h"
 
 namespace platform::frontend {
 
@@ -22,14 +29,42 @@ namespace {
 struct TState {
   bool started = false;
   bool running = false;
+  bool wayland = false;
   SDL_Window* window = nullptr;
+  // Set only where the window has no surface.
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
   int scale = 1;
+  // The usable area the window was placed on; the decorations are known
+  // only once the window manager has framed it, so the placement is
+  // checked again then.
+  SDL_Rect area{};
+  bool placed = true;
   TWindowEvents events;
 };
 
 TState& State() {
   static TState state;
   return state;
+}
+
+std::string Driver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver ? driver : "";
+}
+
+// Xlib's own handler prints its message and exits with 1 behind our back;
+// this one says what happened in the game's words, ends what the game
+// started, and skips a teardown that would only talk to the dead connection.
+int OnLostDisplay(Display* display) {
+  const std::string title =
+      Application && !Application->Title.empty() ? Application->Title : "error";
+  std::fprintf(stderr,
+               "%s: lost the connection to the window system (display %s); the game ends.\n",
+               title.c_str(), display ? DisplayString(display) : "?");
+  std::fflush(stderr);
+  SignalChildren(getpid(), SIGTERM);
+  std::_Exit(1);
 }
 
 // Copies a frame onto a surface of the same 32-bit layout as plain rows:
@@ -43,15 +78,68 @@ void CopyRows(const TCanvas& frame, SDL_Surface* to) {
   }
 }
 
+// One of SDL's renderers for a window without a surface, with a texture of
+// the frame's size. Returns what each renderer said where none would do.
+std::string OpenRenderer(TState& s, int width, int height) {
+  std::string errors;
+  for (int i = 0; i < SDL_GetNumRenderDrivers() && !s.renderer; ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
+    // SDL's software renderer draws into the very surface that is missing.
+    if (std::strcmp(info.name, "software") == 0) continue;
+    s.renderer = SDL_CreateRenderer(s.window, i, 0);
+    if (!s.renderer) errors += std::string("; ") + info.name + ": " + SDL_GetError();
+  }
+  if (!s.renderer) return errors.empty() ? "; no renderer" : errors;
+  s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
+  if (!s.texture) {
+    errors = std::string("; texture: ") + SDL_GetError();
+    SDL_DestroyRenderer(s.renderer);
+    s.renderer = nullptr;
+    return errors;
+  }
+  // Whole-factor nearest-neighbour scaling keeps the pixels sharp.
+  SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
+  return {};
+}
+
+void CloseWindow(TState& s) {
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.texture = nullptr;
+  s.renderer = nullptr;
+  s.window = nullptr;
+}
+
+// Once the window manager has framed the window, a window that sticks out
+// of the usable area moves as little as needed, frame included.
+void CheckPlacement(TState& s) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(s.window, &top, &left, &bottom, &right) != 0) {
+    s.placed = true;  // this window system does not tell
+    return;
+  }
+  if (top == 0 && left == 0 && bottom == 0 && right == 0) return;  // not framed yet
+  s.placed = true;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(s.window, &x, &y);
+  SDL_GetWindowSize(s.window, &w, &h);
+  const TPoint outer{x - left, y - top};
+  const TPoint place = PlaceWindow(outer.X, outer.Y, w + left + right, h + top + bottom, s.area.x,
+                                   s.area.y, s.area.w, s.area.h);
+  if (place != outer) SDL_SetWindowPosition(s.window, place.X + left, place.Y + top);
+}
+
 }  // namespace
 
 const char* Name() { return "sdl"; }
 
 void Start() {
-  // Software presentation only: no GL stack is loaded, the window surface is
-  // a plain framebuffer.
+  // The window surface is a plain framebuffer and no GL stack is loaded,
+  // except where the window system has no surface (see OpenWindow).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   // Keys are read as key-down events only; no text input or IME.
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -70,13 +158,17 @@ void Start() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw EPlatformError(std::string("cannot open a window on this display: ") + SDL_GetError());
   }
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const std::string driver = Driver();
   if (!chosen && (driver == "offscreen" || driver == "dummy")) {
     SDL_Quit();
     throw EPlatformError(std::string("cannot open a window: the display could not be reached (") +
                          (display && *display ? display : wayland) + ")");
   }
-  State().started = true;
+  // SDL's X11 driver opens its connection through the same Xlib.
+  if (driver == "x11") XSetIOErrorHandler(OnLostDisplay);
+  TState& s = State();
+  s.started = true;
+  s.wayland = driver == "wayland";
   SDL_StopTextInput();
   SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
   SDL_EventState(SDL_TEXTEDITING, SDL_DISABLE);
@@ -97,13 +189,53 @@ void OpenWindow(const TWindowSpec& spec, TWindowEvents events) {
   TState& s = State();
   s.events = std::move(events);
   const int display = 0;
-  s.scale = QueryScaleFactor(display, spec.ClientWidth, spec.ClientHeight);
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (spec.Resizable) flags |= SDL_WINDOW_RESIZABLE;
-  s.window = SDL_CreateWindow(spec.Caption.c_str(), spec.Left, spec.Top, spec.ClientWidth * s.scale,
-                              spec.ClientHeight * s.scale, flags);
+  int width = spec.ClientWidth, height = spec.ClientHeight;
+  // A Wayland compositor scales every window by its output's whole factor;
+  // at that many pixels a point the frame stays sharp. Elsewhere the window
+  // is that many times the size.
+  if (s.wayland) {
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  } else {
+    s.scale = QueryScaleFactor(display, spec.ClientWidth, spec.ClientHeight);
+    width *= s.scale;
+    height *= s.scale;
+  }
+  // Where the whole window would not fit, nearer; the frame is not known
+  // yet (see CheckPlacement).
+  TPoint place{spec.Left, spec.Top};
+  s.placed = true;
+  if (!s.wayland && SDL_GetDisplayUsableBounds(display, &s.area) == 0) {
+    place = PlaceWindow(spec.Left, spec.Top, width, height, s.area.x, s.area.y, s.area.w, s.area.h);
+    s.placed = false;
+  }
+  s.window = SDL_CreateWindow(spec.Caption.c_str(), place.X, place.Y, width, height, flags);
   if (!s.window) throw EPlatformError(std::string("cannot create the window: ") + SDL_GetError());
 
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+  if (!surface) {
+    const std::string why = SDL_GetError();
+    const std::string errors = OpenRenderer(s, spec.ClientWidth, spec.ClientHeight);
+    if (!errors.empty()) {
+      const Uint32 format = SDL_GetWindowPixelFormat(s.window);
+      const int bits = format == SDL_PIXELFORMAT_UNKNOWN ? 0 : SDL_BITSPERPIXEL(format);
+      CloseWindow(s);
+      const std::string depth =
+          (bits > 0 ? std::to_string(bits) + "-bit colour" : std::string("colour")) + " format";
+      throw EPlatformError("cannot show the game on this display: nothing can draw into its " +
+                           depth + " (window surface: " + (why.empty() ? "none" : why) + errors +
+                           "). Use a display with 16, 24 or 30-bit colour.");
+    }
+    if (s.wayland) {
+      int points = 0, pixels = 0;
+      SDL_GetWindowSize(s.window, &points, nullptr);
+      SDL_GetRendererOutputSize(s.renderer, &pixels, nullptr);
+      s.scale = points > 0 && pixels >= points ? pixels / points : 1;
+    }
+  }
+
+  // Set once the window is final: SDL's GL renderer makes the window anew.
   if (spec.Icon && spec.IconSize > 0) {
     // SDL only reads the pixels; the cast does not let it write them.
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -116,10 +248,14 @@ void OpenWindow(const TWindowSpec& spec, TWindowEvents events) {
   }
 
   // Paint the form colour before the first frame so nothing else flashes.
-  if (SDL_Surface* surface = SDL_GetWindowSurface(s.window)) {
+  if (surface) {
     SDL_FillRect(
         surface, nullptr,
         SDL_MapRGB(surface->format, RedOf(spec.Color), GreenOf(spec.Color), BlueOf(spec.Color)));
+  } else {
+    SDL_SetRenderDrawColor(s.renderer, RedOf(spec.Color), GreenOf(spec.Color), BlueOf(spec.Color),
+                           255);
+    SDL_RenderClear(s.renderer);
   }
 }
 
@@ -130,8 +266,16 @@ void ShowWindow() {
 void Present(const TCanvas& frame) {
   TState& s = State();
   if (!s.window) return;
+  if (s.renderer) {
+    if (SDL_UpdateTexture(s.texture, nullptr, frame.Pixels(), frame.Width() * 4) != 0 ||
+        SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr) != 0) {
+      throw EPlatformError(std::string("cannot show the frame: ") + SDL_GetError());
+    }
+    SDL_RenderPresent(s.renderer);
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
-  if (!surface) return;
+  if (!surface) throw EPlatformError(std::string("cannot show the frame: ") + SDL_GetError());
   if (s.scale == 1 && surface->format->format == SDL_PIXELFORMAT_XRGB8888 &&
       !SDL_MUSTLOCK(surface)) {
     CopyRows(frame, surface);
@@ -200,6 +344,7 @@ bool RunLoop() {
           break;
       }
     } while (SDL_PollEvent(&ev));
+    if (!s.placed) CheckPlacement(s);
     if (s.events.Idle) s.events.Idle();
   }
 }
@@ -209,21 +354,17 @@ void ShowMessage(const std::string& title, const std::string& text) {
   std::fflush(stderr);
   TState& s = State();
   if (!s.started) return;  // no display to put a box on
-  if (!s.running) {
-    // A failed start-up: SDL's handlers would turn Ctrl+C or SIGTERM into a
-    // quit event nobody reads while the box waits, so the signals end the
-    // program again.
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-  }
+  // SDL shows the box from a process of its own (or zenity) and waits for
+  // it; its handlers would turn Ctrl+C or SIGTERM into a quit event nobody
+  // reads meanwhile. A signal ends the box and then the game.
+  TEndChildrenOnSignal endBoxToo;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), WrapLines(text, 60).c_str(),
                            s.window);
 }
 
 void Stop() {
   TState& s = State();
-  if (s.window) SDL_DestroyWindow(s.window);
-  s.window = nullptr;
+  CloseWindow(s);
   if (s.started) SDL_Quit();
   s.started = false;
 }

@@ -3,7 +3,10 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -193,6 +196,91 @@ TEST(FindGameFontTest, NothingUsableFailsNamingThePackage) {
   }
 }
 
+bool IsPlainAscii(const std::string& text) {
+  for (const char c : text) {
+    if (c < ' ' || c > '~') return false;
+  }
+  return true;
+}
+
+// The box that shows the message has no Japanese font: that is why it shows.
+TEST(FontMessageTest, NamesEveryFamilyInPlainAscii) {
+  const std::string message = platform::FontNotFoundMessage(view::GameFont, {});
+  EXPECT_TRUE(IsPlainAscii(message)) << message;
+  EXPECT_NE(message.find("looked for MS PGothic, IPAPGothic, VL PGothic"), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("Meiryo"), std::string::npos) << message;
+}
+
+TEST(FontMessageTest, LatinFamilyNames) {
+  const struct {
+    std::string_view family, latin;
+  } cases[] = {
+      {GameFontFamily, "MS PGothic"},
+      {"\xEF\xBC\xAD\xEF\xBC\xB3\xE3\x80\x80\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82"
+       "\xAF",
+       "MS Gothic"},  // with a full-width space
+      {"IPAPGothic", "IPAPGothic"},
+      {"Noto Sans CJK JP", "Noto Sans CJK JP"},
+      {"\xEF\xBC\xA6\xEF\xBD\x8F\xEF\xBD\x8F\xE3\x80\x80\xEF\xBC\x91", "Foo 1"},  // full width
+      {"\xE6\xB8\xB8\xE6\x98\x8E\xE6\x9C\x9D", ""},  // no Latin form known
+      {"\xFF", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::LatinFamilyName(c.family), c.latin) << c.family;
+  }
+}
+
+// sudo only where it is there and needed; apt-get only where it exists.
+TEST(FontMessageTest, InstallAdviceFitsTheUser) {
+  const std::string install = "apt-get install fonts-ipafont-gothic";
+  const struct {
+    platform::TInstallContext how;
+    std::string ending;
+  } cases[] = {
+      {{true, true, true}, ": " + install},
+      {{true, false, true}, ": " + install},
+      {{false, true, true}, ": sudo " + install},
+      {{false, false, true}, ": ask the administrator to run " + install},
+      {{false, true, false}, "on Debian and Ubuntu it is the package fonts-ipafont-gothic."},
+      {{true, false, false}, "on Debian and Ubuntu it is the package fonts-ipafont-gothic."},
+  };
+  for (const auto& c : cases) {
+    const std::string message = platform::FontNotFoundMessage(view::GameFont, c.how);
+    SCOPED_TRACE(message);
+    ASSERT_GE(message.size(), c.ending.size());
+    EXPECT_EQ(message.substr(message.size() - c.ending.size()), c.ending);
+    EXPECT_EQ(message.find("sudo") != std::string::npos,
+              c.how.hasAptGet && !c.how.root && c.how.hasSudo);
+    EXPECT_TRUE(IsPlainAscii(message));
+  }
+}
+
+TEST(FontConfigChoiceTest, FullConfigurationWhereTheUserOrASandboxHasASay) {
+  using Env = std::vector<const char*>;
+  const struct {
+    Env environment;
+    bool sandbox, full;
+  } cases[] = {
+      {{}, false, false},
+      {{"HOME=/home/player", "LANG=ja_JP.UTF-8"}, false, false},
+      {{"HOME=/home/player", "FONTCONFIG_FILE=/etc/other.conf"}, false, true},
+      {{"FONTCONFIG_PATH=/opt/fonts"}, false, true},
+      {{"FONTCONFIG_SYSROOT=/sysroot"}, false, true},
+      {{"FONTCONFIG_USE_MMAP=0"}, false, true},
+      {{"MY_FONTCONFIG_FILE=x", "FONTCONFIG=x"}, false, false},
+      {{}, true, true},
+      {{"HOME=/home/player"}, true, true},
+  };
+  for (const auto& c : cases) {
+    Env environment = c.environment;
+    environment.push_back(nullptr);
+    EXPECT_EQ(platform::NeedsFullFontConfig(environment.data(), c.sandbox), c.full)
+        << (c.environment.empty() ? "(empty)" : c.environment.back()) << " sandbox " << c.sandbox;
+  }
+  EXPECT_FALSE(platform::NeedsFullFontConfig(nullptr, false));
+}
+
 TEST(FindGameFontTest, NeededCharactersHoldEveryText) {
   const std::u32string all = platform::NeededCharacters(view::GameFont);
   for (const std::u32string_view text : {U"移動", U"出す", U"格納", U"回転", U"反転", U"戻す",
@@ -210,6 +298,43 @@ TEST(FindGameFontTest, NeededCharactersDecodeUtf8AndMarkWhatIsMalformed) {
   spec.AsciiToo = false;
   EXPECT_EQ(platform::NeededCharacters(spec),
             (std::u32string{U'a', U'\u00E9', U'\u20AC', U'\uFFFD', U'\U0001F600'}));
+}
+
+// The fast start must not change the choice on a stock system.
+TEST(SystemFontTest, FastAndFullConfigurationPickTheSameFace) {
+  const FontSource* fast = platform::FastFontSource();
+  ASSERT_NE(fast, nullptr);
+  const FontChoice quick = FindGameFont(*fast, view::GameFont);
+  const FontChoice full = FindGameFont(platform::SystemFontSource(), view::GameFont);
+  EXPECT_EQ(quick.file, full.file);
+  EXPECT_EQ(quick.index, full.index);
+  EXPECT_EQ(quick.family, full.family);
+}
+
+// A FONTCONFIG_FILE with no fonts in it leaves none to find. Run in a fresh
+// process: fontconfig reads the variable once.
+TEST(SystemFontTest, AnEmptyFontconfigFileLeavesNoFont) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::filesystem::path conf =
+      std::filesystem::path(testing::TempDir()) / "tv-empty-fonts.conf";
+  {
+    std::ofstream out(conf);
+    out << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  }
+  EXPECT_EXIT(
+      {
+        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        try {
+          const FontChoice choice = platform::FindSystemGameFont(view::GameFont);
+          std::fprintf(stderr, "chose %s\n", choice.file.c_str());
+          std::_Exit(0);
+        } catch (const FontNotFound& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          std::_Exit(3);
+        }
+      },
+      testing::ExitedWithCode(3), "No installed font can draw");
+  std::filesystem::remove(conf);
 }
 
 // This machine's own fontconfig must find a face that really holds every

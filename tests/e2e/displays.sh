@@ -1,0 +1,428 @@
+#!/usr/bin/env bash
+# The game binary on displays other than run.sh's plain 24-bit X screen, each
+# on a private Xvfb of its own:
+#   depth-30, depth-16  every picture compared with tv_render_keys' frame at
+#                       the display's precision, keys included;
+#   depth-8             no way to draw there: a clear error and a failing exit;
+#   placement           small screens, with and without a window manager: the
+#                       whole window on the work area;
+#   wayland             a nested weston (x11 backend, pixman, output scale 2)
+#                       with no X display for the game: the frame at twice
+#                       its size, sharp;
+#   font-box-signals    the start-up error box with no font (FONTCONFIG_FILE
+#                       naming an empty configuration): its message, and a
+#                       signal ending the game ends the box too (SDL's own
+#                       box process, and zenity after it);
+#   lost-display        the X server goes away under a running game.
+#   displays.sh CASE GAME RENDER_KEYS CAPTURE SEND_CLOSE
+set -euo pipefail
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
+if [[ $# -ne 5 ]]; then
+  sed -n '2,18p' "$0" >&2
+  exit 2
+fi
+case_name=$1 game=$2 render_keys=$3 capture_tool=$4 send_close=$5
+for tool in Xvfb xdotool xwininfo xprop setsid timeout cmp; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool not found" >&2; exit 1; }
+done
+
+readonly width=360 height=396
+game_env=()
+# In a sanitizer build: the GL drivers behind SDL's renderer keep memory in
+# modules they unload at exit, where no suppression can name them. The same
+# game code runs with leak checks in the other cases.
+gl_path_env=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+
+scratch=$(mktemp -d)
+xvfb_pid='' game_pid='' helper_pid=''
+stop_group() {
+  local pid=$1 i
+  [[ -n $pid ]] || return 0
+  kill -TERM -- "-$pid" 2>/dev/null || return 0
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL -- "-$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+  stop_group "$game_pid"
+  stop_group "$helper_pid"
+  stop_group "$xvfb_pid"
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+  echo "FAIL: $case_name: $*" >&2
+  if [[ -s $scratch/game.log ]]; then
+    echo "--- game output:" >&2
+    cat "$scratch/game.log" >&2
+  fi
+  exit 1
+}
+pass() { echo "ok: $case_name: $*"; }
+
+# xvfb SCREEN: a private X server with one screen of that geometry.
+xvfb() {
+  stop_group "$xvfb_pid"
+  start_private_xvfb "$scratch" -screen 0 "$1" -dpi 96 -nolisten tcp -noreset || true
+  # shellcheck disable=SC2153 # set by start_private_xvfb
+  xvfb_pid=$XVFB_PID
+  [[ -n $XVFB_DISPLAY ]] || fail "Xvfb $1 did not start: $(tail -n 5 "$scratch/xvfb.log")"
+  export DISPLAY=$XVFB_DISPLAY
+}
+
+# start_game ENV-ARGS...: the game in a process group of its own, with the
+# desktop's scale settings kept out.
+start_game() {
+  setsid env -u GDK_SCALE -u QT_SCALE_FACTOR "$@" "${game_env[@]}" "$game" >"$scratch/game.log" \
+    2>&1 </dev/null &
+  game_pid=$!
+}
+
+# game_window: sets window to the game's visible window (30 s at most).
+game_window() {
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tilvornade$' | head -n 1) || true
+  [[ -n $window ]] || fail "no visible window named Tilvornade within 30 s"
+}
+
+# box_window: sets window to the shown error box (30 s at most), which has
+# the game's title; xdotool does not match the way SDL's box sets its name.
+box_window() {
+  local i info
+  window=''
+  for ((i = 0; i < 300; i++)); do
+    if info=$(xwininfo -name Tilvornade 2>/dev/null) && grep -q 'Map State: IsViewable' <<<"$info"
+    then
+      window=$(sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no error box within 30 s"
+}
+
+# wait_end SECONDS: sets status to the game's exit code once it has ended.
+wait_end() {
+  local i
+  status=''
+  for ((i = 0; i < $1 * 10; i++)); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      wait "$game_pid" && status=0 || status=$?
+      game_pid=''
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the game did not end within $1 s"
+}
+
+no_sanitizer_report() {
+  ! grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:' "$scratch/game.log" ||
+    fail "sanitizer report from the game"
+}
+
+gl_libraries() {  # the GL libraries the game has loaded, one a line
+  awk '{print $6}' "/proc/$game_pid/maps" |
+    grep -E '/lib(GL|EGL|OpenGL)[A-Za-z0-9_]*\.so|_dri\.so|libgallium' | sort -u || true
+}
+
+codes=()
+render() {  # render FILE: the reference frame after all of codes
+  printf '%s\n' "${codes[@]}" >"$scratch/keys.txt"
+  "$render_keys" "$1" --keys "$scratch/keys.txt" || fail "tv_render_keys failed"
+}
+
+# expect_frame LABEL: the game window shows the reference frame of the keys
+# sent so far (cut to the display's precision), and still a moment later.
+expect_frame() {
+  local label=$1 i
+  render "$scratch/expected.rgb"
+  for ((i = 0; i < 100; i++)); do
+    if "$capture_tool" "$window" "$scratch/actual.rgb" "$scratch/expected.rgb" "$scratch/cut.rgb" \
+      2>"$scratch/capture.log" && cmp -s "$scratch/actual.rgb" "$scratch/cut.rgb"; then
+      sleep 0.3
+      if "$capture_tool" "$window" "$scratch/actual.rgb" "$scratch/expected.rgb" "$scratch/cut.rgb" &&
+        cmp -s "$scratch/actual.rgb" "$scratch/cut.rgb"; then
+        pass "$label: the window equals the reference frame (${#codes[@]} keys)"
+        return 0
+      fi
+    fi
+    kill -0 "$game_pid" 2>/dev/null || fail "$label: the game ended"
+    sleep 0.2
+  done
+  local differing
+  differing=$(cmp -l "$scratch/actual.rgb" "$scratch/cut.rgb" 2>/dev/null | wc -l) || true
+  fail "$label: the window does not show the reference frame ($differing bytes differ;" \
+    "$(cat "$scratch/capture.log"))"
+}
+
+# key NAME CODE: one key to the focused window, one code to the reference.
+key() {
+  xdotool key "$1"
+  codes+=("$2")
+}
+
+close_game() {
+  "$send_close" "$window" || fail "could not ask the window to close"
+  wait_end 10
+  [[ $status == 0 ]] || fail "the game ended with exit code $status after the close request"
+  no_sanitizer_report
+  pass "closed with exit code 0"
+}
+
+# ---- Colour depths ---------------------------------------------------------
+
+case_depth() {
+  local depth=$1 gl
+  xvfb "1280x1024x$depth"
+  [[ $depth != 30 ]] || game_env=("${gl_path_env[@]}")
+  start_game -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11
+  game_window
+  expect_frame "title at depth $depth"
+  xdotool windowfocus --sync "$window"
+  key Return 13
+  expect_frame "start at depth $depth"
+  key z 90
+  key Down 40
+  key Return 13
+  expect_frame "a piece taken out at depth $depth"
+  gl=$(gl_libraries)
+  if [[ $depth == 30 ]]; then
+    # No surface format for 10-bit channels: SDL's renderer shows the frames.
+    pass "GL libraries loaded for SDL's renderer: $(tr '\n' ' ' <<<"$gl")"
+  else
+    # The window's own surface, as at 24 bits: no GL stack.
+    [[ -z $gl ]] || fail "GL libraries loaded: $gl"
+    pass "no GL library loaded"
+  fi
+  close_game
+}
+
+case_depth_8() {
+  xvfb 1024x768x8
+  start_game -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11
+  # Closing the error box ends the game.
+  box_window
+  grep -q 'cannot show the game on this display' "$scratch/game.log" ||
+    fail "no message that the display cannot show the game"
+  grep -q '16, 24 or 30-bit colour' "$scratch/game.log" || fail "the message says nothing to do"
+  "$send_close" "$window" || fail "could not close the error box"
+  wait_end 10
+  [[ $status == 1 ]] || fail "exit code $status, not 1"
+  no_sanitizer_report
+  pass "error box, then exit code 1: $(head -n 1 "$scratch/game.log")"
+}
+
+# ---- Placement -------------------------------------------------------------
+
+# frame_of WINDOW: sets fx fy fw fh to the window's outer rectangle, frame
+# included (the window manager's _NET_FRAME_EXTENTS; none without one).
+frame_of() {
+  local info extents l=0 r=0 t=0 b=0
+  info=$(xwininfo -id "$1")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+  [[ -z $extents ]] || IFS=, read -r l r t b <<<"$extents"
+  fx=$(($(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info") - l))
+  fy=$(($(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info") - t))
+  fw=$(($(sed -n 's/^ *Width: *//p' <<<"$info") + l + r))
+  fh=$(($(sed -n 's/^ *Height: *//p' <<<"$info") + t + b))
+}
+
+# place SCREEN WM WANT-X WANT-Y: the game's outer rectangle must come to
+# stand at (WANT-X, WANT-Y); a WANT of "bottom" or "right" means flush with
+# that edge of the screen, whatever the frame's size.
+place() {
+  local screen=$1 wm=$2 want_x want_y sw sh i
+  sw=${screen%%x*}
+  sh=${screen#*x}
+  sh=${sh%%x*}
+  xvfb "$screen"
+  if [[ $wm != none ]]; then
+    setsid "$wm" >"$scratch/wm.log" 2>&1 </dev/null &
+    helper_pid=$!
+    for ((i = 0; i < 100; i++)); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+    ((i < 100)) || fail "$wm did not start"
+  fi
+  start_game -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11
+  game_window
+  # The frame comes after the window appears; the game moves it then.
+  for ((i = 0; i < 50; i++)); do
+    frame_of "$window"
+    want_x=$3 want_y=$4
+    [[ $want_x != right ]] || want_x=$((sw - fw))
+    [[ $want_y != bottom ]] || want_y=$((sh - fh))
+    ((fx == want_x && fy == want_y)) && break
+    sleep 0.1
+  done
+  ((fx == want_x && fy == want_y)) ||
+    fail "$screen, $wm: window ${fw}x$fh at ($fx, $fy), not at ($want_x, $want_y)"
+  ((fx >= 0 && fy >= 0 && (fx + fw <= sw || fx == 0) && (fy + fh <= sh || fy == 0))) ||
+    fail "$screen, $wm: window ${fw}x$fh at ($fx, $fy) is off the screen"
+  pass "$screen, window manager $wm: window ${fw}x$fh at ($fx, $fy)"
+  close_game
+  stop_group "$helper_pid"
+  helper_pid=''
+}
+
+case_placement() {
+  command -v openbox >/dev/null || fail "openbox not found"
+  # Where the whole window fits, where the design puts it.
+  place 1280x1024x24 none 268 175
+  place 1280x1024x24 openbox 268 175
+  # 571 px high from 175 down: moved up, as little as needed.
+  place 640x480x24 none 268 bottom
+  place 640x480x24 openbox 268 bottom
+  # 628 px wide from 268: moved left.
+  place 600x800x24 none right 175
+  # Too small either way: the top-left corner.
+  place 320x240x24 none 0 0
+}
+
+# ---- Wayland ---------------------------------------------------------------
+
+case_wayland() {
+  command -v weston >/dev/null || fail "weston not found"
+  local output i spot
+  game_env=("${gl_path_env[@]}")
+  xvfb 1700x1300x24
+  export XDG_RUNTIME_DIR=$scratch/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # The compositor's output is an X window of 1600x1200 pixels, 800x600 at
+  # scale 2; the game talks only to the compositor.
+  setsid weston --backend=x11-backend.so --use-pixman --socket=tv-wayland --width=800 \
+    --height=600 --scale=2 --idle-time=0 >"$scratch/weston.log" 2>&1 </dev/null &
+  helper_pid=$!
+  for ((i = 0; i < 100; i++)); do
+    [[ -S $XDG_RUNTIME_DIR/tv-wayland ]] &&
+      output=$(xwininfo -root -tree | awk '/"Weston Compositor/ {print $1; exit}') &&
+      [[ -n $output ]] && break
+    sleep 0.1
+  done
+  [[ -n ${output:-} ]] || fail "weston did not start: $(tail -n 5 "$scratch/weston.log")"
+  # The pointer in a corner, where its picture covers no part of the game.
+  xdotool mousemove --window "$output" 10 1190
+  xdotool windowfocus "$output"
+
+  for how in "no DISPLAY" "SDL_VIDEODRIVER=wayland"; do
+    codes=()
+    if [[ $how == "no DISPLAY" ]]; then
+      start_game -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=tv-wayland
+    else
+      start_game SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=tv-wayland
+    fi
+    for step in title start take-out-mode; do
+      case $step in
+        start) xdotool key Return && codes+=(13) ;;
+        take-out-mode) xdotool key z && codes+=(90) ;;
+      esac
+      render "$scratch/expected.rgb"
+      spot=''
+      for ((i = 0; i < 100; i++)); do
+        kill -0 "$game_pid" 2>/dev/null || fail "$how: the game ended"
+        spot=$("$capture_tool" --find "$output" "$scratch/expected.rgb" "$width" "$height" 2) &&
+          break
+        sleep 0.2
+      done
+      [[ -n $spot ]] || fail "$how, $step: the frame at twice its size is nowhere on weston's output"
+      pass "$how, $step: the frame at twice its size, pixel for pixel, at ($spot) on the output"
+    done
+    kill -TERM "$game_pid"
+    wait_end 10
+    [[ $status == 0 ]] || fail "$how: exit code $status after SIGTERM"
+    no_sanitizer_report
+  done
+}
+
+# ---- The error box and signals ---------------------------------------------
+
+# children_of PID: the processes whose parent is PID.
+children_of() { ps -o pid= --ppid "$1" | tr -d ' ' || true; }
+
+case_font_box_signals() {
+  xvfb 1024x768x24
+  printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$scratch/empty.conf"
+  local box zenity_pid i
+  start_game -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 FONTCONFIG_FILE="$scratch/empty.conf"
+  box_window
+  grep -q 'No installed font can draw' "$scratch/game.log" || fail "no missing-font message"
+  # The box can draw only plain Latin text.
+  grep -q 'MS PGothic' "$scratch/game.log" || fail "the message does not name MS PGothic"
+  ! LC_ALL=C grep -q '[^ -~]' "$scratch/game.log" || fail "the message is not plain ASCII"
+  pass "missing-font box: $(head -n 1 "$scratch/game.log")"
+
+  box=$(children_of "$game_pid")
+  [[ -n $box ]] || fail "no process of the box under the game"
+  kill -TERM "$game_pid"
+  wait_end 10
+  [[ $status == 143 ]] || fail "exit code $status after SIGTERM, not 143"
+  for pid in $box; do
+    for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    ! kill -0 "$pid" 2>/dev/null || fail "the box process $pid outlived the game"
+  done
+  ! xwininfo -name Tilvornade >/dev/null 2>&1 || fail "the box is still shown"
+  pass "SIGTERM: the game and its box process ($box) ended"
+
+  # Where SDL's box fails, SDL runs zenity; a stand-in that waits as it does.
+  mkdir "$scratch/bin"
+  cat >"$scratch/bin/zenity" <<EOF
+#!/bin/sh
+[ "\$1" = --version ] && { echo 3.44.0; exit 0; }
+echo \$\$ >"$scratch/zenity.pid"
+exec sleep 300
+EOF
+  chmod +x "$scratch/bin/zenity"
+  start_game -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 FONTCONFIG_FILE="$scratch/empty.conf" \
+    PATH="$scratch/bin:$PATH"
+  box_window
+  box=$(children_of "$game_pid")
+  [[ -n $box ]] || fail "no process of the box under the game"
+  read -ra boxes <<<"$box"
+  kill -KILL "${boxes[@]}"
+  for ((i = 0; i < 100; i++)); do [[ -s $scratch/zenity.pid ]] && break; sleep 0.1; done
+  [[ -s $scratch/zenity.pid ]] || fail "SDL did not fall back to zenity"
+  zenity_pid=$(cat "$scratch/zenity.pid")
+  kill -INT "$game_pid"
+  wait_end 10
+  [[ $status == 130 ]] || fail "exit code $status after SIGINT, not 130"
+  for ((i = 0; i < 50; i++)); do kill -0 "$zenity_pid" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$zenity_pid" 2>/dev/null || fail "zenity ($zenity_pid) outlived the game"
+  pass "SIGINT: the game and the zenity it fell back to ($zenity_pid) ended"
+}
+
+# ---- The display goes away -------------------------------------------------
+
+case_lost_display() {
+  xvfb 1024x768x24
+  start_game -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11
+  game_window
+  expect_frame "title"
+  kill -KILL "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=''
+  wait_end 10
+  [[ $status == 1 ]] || fail "exit code $status, not 1"
+  grep -q '^Tilvornade: lost the connection to the window system' "$scratch/game.log" ||
+    fail "not the game's own message: $(cat "$scratch/game.log")"
+  ! grep -q 'XIO' "$scratch/game.log" || fail "Xlib's own message as well"
+  pass "exit code 1, $(head -n 1 "$scratch/game.log")"
+}
+
+case $case_name in
+  depth-30) case_depth 30 ;;
+  depth-16) case_depth 16 ;;
+  depth-8) case_depth_8 ;;
+  placement) case_placement ;;
+  wayland) case_wayland ;;
+  font-box-signals) case_font_box_signals ;;
+  lost-display) case_lost_display ;;
+  *) fail "no such case" ;;
+esac
