@@ -79,12 +79,13 @@ cmd_test() {
     return 0
   fi
 
-  install_packages $(platform/win32/build.sh --packages) $(platform/web/build.sh --packages)
+  log "Windows cross build (installs mingw-w64, NSIS and Wine when missing)"
+  platform/win32/build.sh build/windows
   # The plain pass uses CMake's default generator, as packagers do, so a
   # build that only works with Ninja cannot slip through.
-  log "plain build (default generator) and tests, with the Windows and web suites"
+  log "plain build (default generator) and tests, with the Windows suite under Wine"
   cmake -S . -B build/plain -DTILVORNADE_TESTS=ON -DTILVORNADE_BENCH=ON \
-    -DTILVORNADE_WINE_TESTS=ON -DTILVORNADE_WEB_TESTS=ON >/dev/null
+    -DTILVORNADE_WINE_TESTS=ON -DTILVORNADE_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
   cmake --build build/plain -j "$JOBS"
   run_ctest build/plain
 
@@ -101,15 +102,9 @@ cmd_test() {
   fuzz/run.sh build/fuzz
 }
 
-cmd_windows() {
-  install_packages "${PLAY_PACKAGES[@]}" $(platform/win32/build.sh --packages)
-  platform/win32/build.sh build/windows
-}
+cmd_windows() { platform/win32/build.sh build/windows; }
 
-cmd_web() {
-  install_packages "${PLAY_PACKAGES[@]}" $(platform/web/build.sh --packages)
-  platform/web/build.sh build/web "$@"
-}
+cmd_web() { platform/web/build.sh "$@"; }
 
 cmd_bench() {
   install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
@@ -121,6 +116,8 @@ cmd_shots() {
   install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
   configure_build build/release -DTILVORNADE_TESTS=ON
   build/release/tools/tv_screenshots docs
+  platform/win32/build.sh build/windows
+  tests/wine/screenshot.sh build/windows docs/windows.png
 }
 
 cmd_texts() {

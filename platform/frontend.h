@@ -41,7 +41,9 @@ inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
 // What the window is to look like when it opens.
 struct TWindowSpec {
   std::string Caption;
-  int Left = 0, Top = 0;  // wished-for position of the client area's window
+  // Wished-for top-left of the whole window, frame included, as a form's
+  // Left and Top; the front end keeps it on the screen (PlaceWindow).
+  int Left = 0, Top = 0;
   int ClientWidth = 0, ClientHeight = 0;
   bool Resizable = false;               // false: single border, no maximise
   TColor Color = clBlack;               // shown before the first frame

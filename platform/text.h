@@ -18,8 +18,11 @@ struct TFontSpec {
   const char* Family = "";  // as the canvas's Font.Name asks for it
   int Points = 0;           // as Font.Size asks for it
   int PixelHeight = 0;      // em height at 96 pixels per inch
-  // Families that may take its place, best first.
+  // Families that may take its place, best first: on free systems, and
+  // Windows' own (a Windows system that has one of the former got it from
+  // somewhere else, and Wine finds the host's).
   std::span<const char* const> Fallbacks;
+  std::span<const char* const> WindowsFallbacks;
   // Every text the program draws; a font must cover all their characters.
   std::span<const char* const> Texts;
   // Printable ASCII on top of those (for messages and odd callers).

@@ -12,9 +12,9 @@ inline constexpr int GameFontSize = 26;    // points
 inline constexpr int GameFontPixels = 35;  // em height at 96 pixels per inch
 
 // Proportional Japanese Gothics that may take its place, best first: the
-// ones Linux distributions ship, then Windows' own.
-inline constexpr const char* GameFontFallbacks[] = {
-    "IPAPGothic", "VL PGothic", "Noto Sans CJK JP", "Yu Gothic UI", "Yu Gothic", "Meiryo"};
+// ones Linux distributions ship, and Windows' own.
+inline constexpr const char* GameFontFallbacks[] = {"IPAPGothic", "VL PGothic", "Noto Sans CJK JP"};
+inline constexpr const char* WindowsFontFallbacks[] = {"Yu Gothic UI", "Yu Gothic", "Meiryo"};
 
 // White on black.
 inline constexpr const char* TitleText = "Tilvornade";
@@ -34,8 +34,8 @@ inline constexpr const char* AllTexts[] = {
     TitleText,     TitleKeyText,  CreditText,    ClearText,     ReturnText,
     LabelTexts[0], LabelTexts[1], LabelTexts[2], LabelTexts[3], LabelTexts[4]};
 
-inline constexpr platform::TFontSpec GameFont{GameFontName, GameFontSize, GameFontPixels,
-                                              GameFontFallbacks, AllTexts};
+inline constexpr platform::TFontSpec GameFont{
+    GameFontName, GameFontSize, GameFontPixels, GameFontFallbacks, WindowsFontFallbacks, AllTexts};
 
 // Every text of AllTexts in the game font, rendered ahead of time
 // (text_table.cpp), for front ends that have no such font.

@@ -209,7 +209,8 @@ TEST(FontMessageTest, NamesEveryFamilyInPlainAscii) {
   EXPECT_TRUE(IsPlainAscii(message)) << message;
   EXPECT_NE(message.find("looked for MS PGothic, IPAPGothic, VL PGothic"), std::string::npos)
       << message;
-  EXPECT_NE(message.find("Meiryo"), std::string::npos) << message;
+  EXPECT_NE(message.find("Noto Sans CJK JP and any font covering Japanese"), std::string::npos)
+      << message;
 }
 
 TEST(FontMessageTest, LatinFamilyNames) {

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Cross-compiles the Windows game on Debian 12 with mingw-w64, with its zip
+# and installer, and the probe the Wine tests use.
+#   platform/win32/build.sh [--no-install] [BUILD_DIR]     (default build/windows)
+# Installs the cross tools with apt-get when they are missing (as root, or
+# through sudo), unless --no-install. Prints where the files are.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+install=1
+if [[ ${1:-} == --no-install ]]; then
+  install=0
+  shift
+fi
+[[ $# -le 1 ]] || { sed -n '2,6p' "$0" >&2; exit 2; }
+build=${1:-$root/build/windows}
+
+# The cross compiler and its binutils, the installer maker, and for the
+# tests under Wine: the 64-bit Wine, the X libraries its display driver
+# loads at run time (recommended, not required, by Debian's package), the
+# Japanese font the GDI case maps to, Wine's own fonts (the caption buttons
+# of the README's picture), and a headless X server with its tools.
+packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip
+  wine wine64 libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3
+  fonts-ipafont-gothic fonts-wine xvfb xdotool x11-utils x11-xserver-utils imagemagick)
+if [[ $install -eq 1 ]]; then
+  missing=()
+  for pkg in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$pkg")
+  done
+  if [[ ${#missing[@]} -gt 0 ]]; then
+    sudo=()
+    if [[ $(id -u) -ne 0 ]]; then
+      command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+      sudo=(sudo)
+    fi
+    echo "==> installing ${missing[*]}" >&2
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+      "${missing[@]}" >/dev/null
+  fi
+fi
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+if [[ ! -f $build/CMakeCache.txt ]]; then
+  cmake -S "$root" -B "$build" "${generator[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DTILVORNADE_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+
+echo "game:      $build/app/tilvornade.exe"
+for f in "$build"/packaging/windows/*.zip "$build"/packaging/windows/*-setup.exe; do
+  [[ -e $f ]] && echo "package:   $f"
+done

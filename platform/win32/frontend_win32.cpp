@@ -1,0 +1,436 @@
+// The Windows front end: one top-level window over plain Win32. Frames are
+// shown with SetDIBitsToDevice (or StretchDIBits at a whole factor) straight
+// from the canvas's pixels; keys are the window's own virtual-key codes.
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <imm.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/forms.h"
+#include "platform/frontend.h"
+#include "platform/text.h"
+#include "platform/win32/gdi_text.h"
+#include "platform/win32/resource.h"
+#include "platform/window_rules.h"
+
+namespace platform::frontend {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"TilvornadeWindow";
+constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kResizableStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kExStyle = 0;
+
+// Entry points of newer Windows versions, looked up so the game still starts
+// where they are missing (it is then drawn at the system's one density).
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+template <class F>
+F Lookup(HMODULE module, const char* name) {
+  // Through void(*)(): GetProcAddress's type says nothing of the real one.
+  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+struct TWin32 {
+  HINSTANCE instance = nullptr;
+  bool registered = false;
+  HWND window = nullptr;
+  DWORD style = kFixedStyle;
+  TWindowSpec wanted;
+  TWindowEvents events;
+  int factor = 1;
+  const TCanvas* last = nullptr;  // the frame WM_PAINT shows again
+  BITMAPINFO frameInfo{};         // describes `last`, made once per size
+  HBRUSH background = nullptr;
+  HICON bigIcon = nullptr, smallIcon = nullptr;
+  bool ownIcons = false;
+  std::unique_ptr<TTextSource> text;
+  // Something an event threw: carried past DispatchMessageW, which must not
+  // be unwound through, and thrown again from RunLoop.
+  std::exception_ptr pending;
+  // The core's events come only from inside RunLoop; a paint that Windows
+  // sends earlier (ShowWindow's) shows the frame and nothing else.
+  bool running = false;
+  GetDpiForWindowFn getDpiForWindow = nullptr;
+  AdjustWindowRectExForDpiFn adjustForDpi = nullptr;
+};
+
+TWin32& State() {
+  static TWin32 state;
+  return state;
+}
+
+std::string LastErrorText(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string text = n && buffer ? win32::Narrow(std::wstring_view(buffer, n)) : std::string();
+  if (buffer) LocalFree(buffer);
+  // The system's texts end in a full stop and a line break.
+  while (!text.empty() &&
+         (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
+    text.pop_back();
+  return text.empty() ? "error " + std::to_string(code)
+                      : text + " (error " + std::to_string(code) + ")";
+}
+
+UINT WindowDpi(HWND window) {
+  TWin32& s = State();
+  if (s.getDpiForWindow) {
+    if (const UINT dpi = s.getDpiForWindow(window)) return dpi;
+  }
+  HDC dc = GetDC(window);
+  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 0;
+  if (dc) ReleaseDC(window, dc);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+// The outer size of a window whose client area is width by height at `dpi`.
+SIZE OuterSize(int width, int height, UINT dpi) {
+  TWin32& s = State();
+  RECT r{0, 0, width, height};
+  if (!s.adjustForDpi || !s.adjustForDpi(&r, s.style, FALSE, kExStyle, dpi))
+    AdjustWindowRectEx(&r, s.style, FALSE, kExStyle);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+RECT WorkArea(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (monitor && GetMonitorInfoW(monitor, &info)) return info.rcWork;
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+// Sizes the window for `dpi` on the monitor whose work area is `area`, at
+// the position asked for or the least move onto the work area.
+void FitWindow(HWND window, UINT dpi, const RECT& area, int left, int top) {
+  TWin32& s = State();
+  const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+  s.factor = ChooseScaleFactor(static_cast<float>(dpi), areaWidth, areaHeight, s.wanted.ClientWidth,
+                               s.wanted.ClientHeight);
+  const SIZE outer =
+      OuterSize(s.wanted.ClientWidth * s.factor, s.wanted.ClientHeight * s.factor, dpi);
+  const TPoint at =
+      PlaceWindow(left, top, outer.cx, outer.cy, area.left, area.top, areaWidth, areaHeight);
+  SetWindowPos(window, nullptr, at.X, at.Y, outer.cx, outer.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+void ShowFrame(HDC dc) {
+  TWin32& s = State();
+  if (!s.last) return;
+  const int w = s.last->Width(), h = s.last->Height();
+  if (s.factor == 1) {
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
+                      static_cast<UINT>(h), s.last->Pixels(), &s.frameInfo, DIB_RGB_COLORS);
+  } else {
+    // Each pixel becomes a sharp square.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, 0, 0, w * s.factor, h * s.factor, 0, 0, w, h, s.last->Pixels(), &s.frameInfo,
+                  DIB_RGB_COLORS, SRCCOPY);
+  }
+}
+
+// Runs an event where no exception may pass (inside the window procedure).
+template <class F>
+void Guarded(F&& event) {
+  try {
+    event();
+  } catch (...) {
+    if (!State().pending) State().pending = std::current_exception();
+  }
+}
+
+TShiftState ShiftState() {
+  TShiftState shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+  return shift;
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TWin32& s = State();
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      // Every key-down, repeats included, with its code as it is. A key
+      // held with Alt comes as WM_SYSKEYDOWN: the game sees it too, and the
+      // system still gets Alt+F4, Alt+Space and F10.
+      if (s.running && s.events.KeyDown) {
+        const auto key = static_cast<std::uint16_t>(wParam);
+        Guarded([&] { s.events.KeyDown(key, ShiftState()); });
+      }
+      if (message == WM_SYSKEYDOWN) break;
+      return 0;
+    case WM_ERASEBKGND:
+      // WM_PAINT covers every pixel; erasing first would flash.
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      if (HDC dc = BeginPaint(window, &paint)) {
+        if (s.last) {
+          ShowFrame(dc);
+        } else {
+          FillRect(dc, &paint.rcPaint, s.background);
+        }
+        EndPaint(window, &paint);
+      }
+      if (s.running && s.events.Paint) Guarded([&] { s.events.Paint(); });
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      // Moved onto a monitor of another density: the suggested rectangle
+      // says where, the whole-factor rule how large.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      const UINT dpi = HIWORD(wParam);
+      FitWindow(window, dpi ? dpi : 96,
+                WorkArea(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)), suggested->left,
+                suggested->top);
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    }
+    case WM_CLOSE:
+      if (s.running && s.events.Close) Guarded([&] { s.events.Close(); });
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      if (s.window == window) s.window = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HICON IconFromPixels(const std::uint32_t* argb, int size) {
+  BITMAPV5HEADER header{};
+  header.bV5Size = sizeof(header);
+  header.bV5Width = size;
+  header.bV5Height = -size;
+  header.bV5Planes = 1;
+  header.bV5BitCount = 32;
+  header.bV5Compression = BI_BITFIELDS;
+  header.bV5RedMask = 0x00FF0000;
+  header.bV5GreenMask = 0x0000FF00;
+  header.bV5BlueMask = 0x000000FF;
+  header.bV5AlphaMask = 0xFF000000;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
+                                   &bits, nullptr, 0);
+  ReleaseDC(nullptr, screen);
+  if (!color || !bits) return nullptr;
+  std::memcpy(bits, argb, static_cast<std::size_t>(size) * size * 4);
+  HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+  ICONINFO info{};
+  info.fIcon = TRUE;
+  info.hbmColor = color;
+  info.hbmMask = mask;
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(color);
+  if (mask) DeleteObject(mask);
+  return icon;
+}
+
+// The icons: the .exe's own icon resource at the sizes this density wants,
+// or, in a program built without it, the pixels the core gave.
+void SetIcons(HWND window) {
+  TWin32& s = State();
+  const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
+  s.bigIcon = static_cast<HICON>(
+      LoadImageW(s.instance, MAKEINTRESOURCEW(TILVORNADE_ICON), IMAGE_ICON, big, big, LR_SHARED));
+  s.smallIcon = static_cast<HICON>(LoadImageW(s.instance, MAKEINTRESOURCEW(TILVORNADE_ICON),
+                                              IMAGE_ICON, small, small, LR_SHARED));
+  if (!s.bigIcon && s.wanted.Icon && s.wanted.IconSize > 0) {
+    s.bigIcon = IconFromPixels(s.wanted.Icon, s.wanted.IconSize);
+    s.smallIcon = s.bigIcon;
+    s.ownIcons = s.bigIcon != nullptr;
+  }
+  if (s.bigIcon) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(s.bigIcon));
+  if (s.smallIcon)
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(s.smallIcon));
+}
+
+}  // namespace
+
+const char* Name() { return "win32"; }
+
+void Start() {
+  TWin32& s = State();
+  s.instance = GetModuleHandleW(nullptr);
+  if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+    s.getDpiForWindow = Lookup<GetDpiForWindowFn>(user32, "GetDpiForWindow");
+    s.adjustForDpi = Lookup<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
+  }
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof(cls);
+  // One DC of the window's own for its whole life: presenting a frame takes
+  // it without making a GDI object.
+  cls.style = CS_OWNDC;
+  cls.lpfnWndProc = WindowProc;
+  cls.hInstance = s.instance;
+  cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  cls.hIcon = static_cast<HICON>(LoadImageW(s.instance, MAKEINTRESOURCEW(TILVORNADE_ICON),
+                                            IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+  cls.lpszClassName = kClassName;
+  if (!RegisterClassExW(&cls))
+    throw EPlatformError("cannot register the window class: " + LastErrorText(GetLastError()));
+  s.registered = true;
+  // A desktop that cannot show a window is found now, not when the form
+  // opens; without one there is nothing to put a window or message on.
+  HDC screen = GetDC(nullptr);
+  if (!screen) throw EPlatformError("cannot reach the desktop: " + LastErrorText(GetLastError()));
+  ReleaseDC(nullptr, screen);
+}
+
+void UseFonts(const TFontSpec& font, const TTextTable& table) {
+  TWin32& s = State();
+  SetTextSource(nullptr);
+  s.text.reset();
+  for (const win32::TFaceCheck& check : win32::CheckFaces(font)) {
+    if (check.Accepted) {
+      s.text = std::make_unique<win32::TGdiTextSource>(font.Family, font.Points, check.Got,
+                                                       font.PixelHeight);
+      break;
+    }
+  }
+  if (!s.text) {
+    // None of the listed families is installed, as on many non-Japanese
+    // systems: the texts rendered at build time, the same pixels as on Linux.
+    if (table.Entries.empty())
+      throw EGraphicsError("no Japanese font is installed and the program has no built-in texts");
+    s.text = std::make_unique<TTableTextSource>(table);
+  }
+  SetTextSource(s.text.get());
+}
+
+void OpenWindow(const TWindowSpec& wanted, TWindowEvents events) {
+  TWin32& s = State();
+  s.wanted = wanted;
+  s.events = std::move(events);
+  s.style = wanted.Resizable ? kResizableStyle : kFixedStyle;
+  s.background =
+      CreateSolidBrush(RGB(RedOf(wanted.Color), GreenOf(wanted.Color), BlueOf(wanted.Color)));
+  const std::wstring caption = win32::Widen(wanted.Caption);
+  const SIZE outer = OuterSize(wanted.ClientWidth, wanted.ClientHeight, 96);
+  HWND window =
+      CreateWindowExW(kExStyle, kClassName, caption.c_str(), s.style, wanted.Left, wanted.Top,
+                      outer.cx, outer.cy, nullptr, nullptr, s.instance, nullptr);
+  if (!window) {
+    throw EPlatformError("cannot open the window (" + LastErrorText(GetLastError()) +
+                         "). Start the game from the desktop of a signed-in user.");
+  }
+  s.window = window;
+  // Only now is the monitor known, and with it the density and work area.
+  FitWindow(window, WindowDpi(window),
+            WorkArea(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY)), wanted.Left, wanted.Top);
+  // Keys only: with a Japanese input method on, letters would arrive as
+  // VK_PROCESSKEY and Z and X would do nothing.
+  ImmAssociateContextEx(window, nullptr, 0);
+  SetIcons(window);
+}
+
+void ShowWindow() {
+  TWin32& s = State();
+  if (!s.window) return;
+  ::ShowWindow(s.window, SW_SHOWNORMAL);
+  UpdateWindow(s.window);
+  SetForegroundWindow(s.window);
+}
+
+void Present(const TCanvas& frame) {
+  TWin32& s = State();
+  if (s.last != &frame || s.frameInfo.bmiHeader.biWidth != frame.Width() ||
+      s.frameInfo.bmiHeader.biHeight != -frame.Height()) {
+    BITMAPINFOHEADER& h = s.frameInfo.bmiHeader;
+    h = BITMAPINFOHEADER{};
+    h.biSize = sizeof(h);
+    h.biWidth = frame.Width();
+    h.biHeight = -frame.Height();  // the canvas's top row first
+    h.biPlanes = 1;
+    h.biBitCount = 32;  // blue, green, red, unused: 0x00RRGGBB as it lies
+    h.biCompression = BI_RGB;
+  }
+  s.last = &frame;
+  if (!s.window || !IsWindowVisible(s.window) || IsIconic(s.window)) return;
+  HDC dc = GetDC(s.window);
+  if (!dc) throw EPlatformError("cannot draw into the window: " + LastErrorText(GetLastError()));
+  ShowFrame(dc);
+  ReleaseDC(s.window, dc);
+}
+
+bool RunLoop() {
+  TWin32& s = State();
+  s.running = true;
+  struct TLeave {
+    ~TLeave() { State().running = false; }
+  } leave;
+  MSG message;
+  bool handled = true;
+  for (;;) {
+    // Idle once the queue is empty, so a burst of keys shows one frame.
+    if (handled && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+      handled = false;
+      if (s.events.Idle) Guarded([&] { s.events.Idle(); });
+      if (s.pending) std::rethrow_exception(std::exchange(s.pending, nullptr));
+    }
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) return true;
+    if (got == -1)
+      throw EPlatformError("the message loop failed: " + LastErrorText(GetLastError()));
+    // Makes WM_SYSCHAR, which Alt+Space needs to open the system menu.
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    handled = true;
+    if (s.pending) std::rethrow_exception(std::exchange(s.pending, nullptr));
+  }
+}
+
+void ShowMessage(const std::string& title, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", title.empty() ? "error" : title.c_str(), text.c_str());
+  std::fflush(stderr);
+  TWin32& s = State();
+  std::wstring wideTitle, wideText;
+  try {
+    wideTitle = win32::Widen(title);
+    wideText = win32::Widen(text);
+  } catch (const std::exception&) {
+    wideText = L"(the message is not valid UTF-8)";
+  }
+  HWND owner = s.window && IsWindowVisible(s.window) ? s.window : nullptr;
+  MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(),
+              MB_OK | MB_ICONERROR | (owner ? 0 : MB_SETFOREGROUND));
+}
+
+void Stop() {
+  TWin32& s = State();
+  if (s.window) DestroyWindow(s.window);
+  s.window = nullptr;
+  s.last = nullptr;
+  SetTextSource(nullptr);
+  s.text.reset();
+  if (s.ownIcons && s.bigIcon) DestroyIcon(s.bigIcon);
+  s.bigIcon = s.smallIcon = nullptr;
+  s.ownIcons = false;
+  if (s.background) DeleteObject(s.background);
+  s.background = nullptr;
+  if (s.registered) UnregisterClassW(kClassName, s.instance);
+  s.registered = false;
+}
+
+}  // namespace platform::frontend

@@ -1,0 +1,189 @@
+#include "platform/win32/gdi_text.h"
+
+#include <cstring>
+#include <cwchar>
+#include <set>
+
+namespace platform::win32 {
+
+std::wstring Widen(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+  if (n <= 0) throw EGraphicsError("a text is not valid UTF-8");
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, out.data(), n);
+  return out;
+}
+
+std::string Narrow(std::wstring_view utf16) {
+  if (utf16.empty()) return {};
+  const int size = static_cast<int>(utf16.size());
+  const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+HFONT MakeFont(const std::wstring& family, int pixelHeight) {
+  LOGFONTW lf{};
+  lf.lfHeight = -pixelHeight;  // negative: the em height, as a point size gives it
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  if (family.size() >= LF_FACESIZE) return nullptr;
+  std::wmemcpy(lf.lfFaceName, family.c_str(), family.size() + 1);
+  return CreateFontIndirectW(&lf);
+}
+
+std::wstring CharactersOf(const TFontSpec& font) {
+  std::set<wchar_t> seen;
+  for (const char* text : font.Texts) {
+    for (wchar_t c : Widen(text)) seen.insert(c);
+  }
+  if (font.AsciiToo) {
+    for (wchar_t c = 0x20; c < 0x7F; ++c) seen.insert(c);
+  }
+  return std::wstring(seen.begin(), seen.end());
+}
+
+namespace {
+
+// Selects a font into a memory DC for the life of a check.
+class TSelectedFont {
+ public:
+  TSelectedFont(HDC dc, HFONT font) : dc_(dc), font_(font), old_(SelectObject(dc, font)) {}
+  ~TSelectedFont() {
+    SelectObject(dc_, old_);
+    DeleteObject(font_);
+  }
+  TSelectedFont(const TSelectedFont&) = delete;
+  TSelectedFont& operator=(const TSelectedFont&) = delete;
+
+ private:
+  HDC dc_;
+  HFONT font_;
+  HGDIOBJ old_;
+};
+
+TFaceCheck CheckFace(HDC dc, const std::wstring& family, int pixelHeight,
+                     const std::wstring& characters) {
+  TFaceCheck check;
+  check.Asked = family;
+  HFONT font = MakeFont(family, pixelHeight);
+  if (!font) return check;
+  TSelectedFont selected(dc, font);
+  wchar_t face[LF_FACESIZE] = {};
+  if (GetTextFaceW(dc, LF_FACESIZE, face) <= 0) return check;
+  check.Got = face;
+  std::vector<WORD> glyphs(characters.size());
+  if (GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()), glyphs.data(),
+                       GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR) {
+    check.Missing = static_cast<int>(characters.size());
+    return check;
+  }
+  for (WORD g : glyphs) check.Missing += g == 0xFFFF;
+  // The mapper's face names keep their own case; a name differing only in
+  // case is the same family.
+  check.Accepted = _wcsicmp(check.Got.c_str(), family.c_str()) == 0 && check.Missing == 0;
+  return check;
+}
+
+}  // namespace
+
+std::vector<TFaceCheck> CheckFaces(const TFontSpec& font) {
+  std::vector<TFaceCheck> checks;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return checks;
+  const std::wstring characters = CharactersOf(font);
+  std::vector<const char*> families{font.Family};
+  families.insert(families.end(), font.WindowsFallbacks.begin(), font.WindowsFallbacks.end());
+  for (const char* family : families) {
+    checks.push_back(CheckFace(dc, Widen(family), font.PixelHeight, characters));
+    if (checks.back().Accepted) break;
+  }
+  DeleteDC(dc);
+  return checks;
+}
+
+TGdiTextSource::TGdiTextSource(std::string gameFamily, int gamePoints, std::wstring face,
+                               int pixelHeight)
+    : gameFamily_(std::move(gameFamily)),
+      gamePoints_(gamePoints),
+      dc_(CreateCompatibleDC(nullptr)) {
+  if (!dc_) throw EGraphicsError("cannot make a drawing context for text");
+  HFONT font = MakeFont(face, pixelHeight);
+  if (!font) {
+    DeleteDC(dc_);
+    throw EGraphicsError("cannot make the font " + Narrow(face));
+  }
+  fonts_[{gameFamily_, gamePoints_}] = font;
+}
+
+TGdiTextSource::~TGdiTextSource() {
+  // Nothing of ours may still be selected when the fonts go.
+  SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+  for (auto& [key, font] : fonts_) DeleteObject(font);
+  DeleteDC(dc_);
+}
+
+HFONT TGdiTextSource::FontFor(const TFont& font) {
+  const auto key = std::make_pair(font.Name, font.Size);
+  if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+  HFONT made = MakeFont(Widen(font.Name), PointsToPixels(font.Size));
+  if (!made) throw EGraphicsError("cannot make the font " + font.Name);
+  fonts_[key] = made;
+  return made;
+}
+
+void TGdiTextSource::Preload(const TFont& font) { FontFor(font); }
+
+TTextImage TGdiTextSource::Render(const TFont& font, std::string_view utf8, TColor background) {
+  SelectObject(dc_, FontFor(font));
+  const std::wstring text = Widen(utf8);
+  const int length = static_cast<int>(text.size());
+  TEXTMETRICW metrics{};
+  SIZE extent{};
+  if (!GetTextMetricsW(dc_, &metrics) || !GetTextExtentPoint32W(dc_, text.c_str(), length, &extent))
+    throw EGraphicsError("cannot measure the text \"" + std::string(utf8) + "\"");
+
+  // TextOut's opaque box: the advance width by the font's line height.
+  TTextImage image;
+  image.Width = extent.cx;
+  image.Height = metrics.tmHeight;
+  image.Pixels.assign(static_cast<std::size_t>(image.Width) * image.Height, background);
+  if (image.Width == 0 || image.Height == 0) return image;
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = image.Width;
+  info.bmiHeader.biHeight = -image.Height;  // top row first, as the canvas has it
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap || !bits) throw EGraphicsError("cannot make a bitmap for a text");
+  // 32-bit BI_RGB is blue, green, red, unused in memory: the canvas's
+  // 0x00RRGGBB, so the pixels are copied as they are.
+  std::memcpy(bits, image.Pixels.data(), image.Pixels.size() * sizeof(TColor));
+  HGDIOBJ old = SelectObject(dc_, bitmap);
+  SetBkMode(dc_, OPAQUE);
+  SetBkColor(dc_, RGB(RedOf(background), GreenOf(background), BlueOf(background)));
+  SetTextColor(dc_, RGB(RedOf(font.Color), GreenOf(font.Color), BlueOf(font.Color)));
+  SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  const BOOL drawn = TextOutW(dc_, 0, 0, text.c_str(), length);
+  GdiFlush();
+  const auto* from = static_cast<const TColor*>(bits);
+  for (std::size_t i = 0; i < image.Pixels.size(); ++i) image.Pixels[i] = from[i] & 0xFFFFFFu;
+  SelectObject(dc_, old);
+  DeleteObject(bitmap);
+  if (!drawn) throw EGraphicsError("cannot draw the text \"" + std::string(utf8) + "\"");
+  return image;
+}
+
+}  // namespace platform::win32

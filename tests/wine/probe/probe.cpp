@@ -1,0 +1,339 @@
+// Looks at the Windows game from the inside of Windows (run under Wine by
+// tests/wine/run.sh): what the window is, what the .exe carries, how many GDI
+// objects the game's process holds, and which font the front end takes.
+//   tv_wine_probe window           the game's window: caption, style, place,
+//                                  size (key=value lines)
+//   tv_wine_probe minimise|restore minimises or restores the game's window
+//   tv_wine_probe menu             the game's menu state: open (a popup,
+//                                  the system menu), selected, closed
+//   tv_wine_probe gdi              GDI objects held by the game's process
+//   tv_wine_probe exe PATH         the icon and version resources of PATH
+//   tv_wine_probe fonts DIR        the font checks and the choice; for a GDI
+//                                  font, every text as GDI draws it, in
+//                                  DIR/text-I-FG-BG.rgb (I the index in
+//                                  view::AllTexts), sizes in DIR/gdi.txt
+// Exit 0: answered; 1: nothing to answer about (no window, no file);
+// 2: bad arguments.
+#include <windows.h>
+#include <winternl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/win32/gdi_text.h"
+#include "view/texts.h"
+#include "view/tiles.h"
+
+namespace {
+
+using platform::win32::Narrow;
+
+void Say(const std::string& key, const std::string& value) {
+  std::printf("%s=%s\n", key.c_str(), value.c_str());
+}
+void Say(const std::string& key, long long value) { Say(key, std::to_string(value)); }
+
+HWND GameWindow() { return FindWindowW(L"TilvornadeWindow", nullptr); }
+
+// The pixels of a bitmap as 0xAARRGGBB, top row first; empty on failure.
+std::vector<std::uint32_t> BitmapPixels(HBITMAP bitmap, int& width, int& height) {
+  BITMAP info{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info)) return {};
+  width = info.bmWidth;
+  height = info.bmHeight;
+  BITMAPINFO request{};
+  request.bmiHeader.biSize = sizeof(request.bmiHeader);
+  request.bmiHeader.biWidth = width;
+  request.bmiHeader.biHeight = -height;
+  request.bmiHeader.biPlanes = 1;
+  request.bmiHeader.biBitCount = 32;
+  request.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  HDC dc = GetDC(nullptr);
+  const int rows =
+      GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &request, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  if (rows != height) return {};
+  return pixels;
+}
+
+// "same" when the icon's colour image is the built-in icon pixel for pixel,
+// else what differs.
+std::string CompareIcon(HICON icon) {
+  if (!icon) return "none";
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return "unreadable";
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> pixels = BitmapPixels(info.hbmColor, w, h);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  if (pixels.empty()) return "unreadable";
+  if (w != view::IconSize || h != view::IconSize)
+    return std::to_string(w) + "x" + std::to_string(h);
+  const view::IconPixels& expected = view::IconArgb();
+  int differing = 0;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    // A fully transparent pixel's colour bits mean nothing.
+    const bool transparent = (expected[i] >> 24) == 0 && (pixels[i] >> 24) == 0;
+    if (!transparent && pixels[i] != expected[i]) ++differing;
+  }
+  return differing == 0 ? "same" : std::to_string(differing) + " pixels differ";
+}
+
+int Window() {
+  HWND window = GameWindow();
+  if (!window) {
+    std::fprintf(stderr, "tv_wine_probe: no game window\n");
+    return 1;
+  }
+  wchar_t caption[256] = {};
+  GetWindowTextW(window, caption, 256);
+  Say("caption", Narrow(caption));
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  Say("caption_bar", (style & WS_CAPTION) == WS_CAPTION);
+  Say("system_menu", (style & WS_SYSMENU) != 0);
+  Say("minimise_box", (style & WS_MINIMIZEBOX) != 0);
+  Say("maximise_box", (style & WS_MAXIMIZEBOX) != 0);
+  Say("sizing_border", (style & WS_THICKFRAME) != 0);
+  Say("visible", IsWindowVisible(window) != 0);
+  RECT outer{}, client{};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  Say("window_left", outer.left);
+  Say("window_top", outer.top);
+  Say("window_width", outer.right - outer.left);
+  Say("window_height", outer.bottom - outer.top);
+  Say("client_width", client.right - client.left);
+  Say("client_height", client.bottom - client.top);
+  Say("client_left", origin.x);
+  Say("client_top", origin.y);
+  // The outer size a window of this style needs around that client area.
+  RECT adjusted = client;
+  AdjustWindowRectEx(&adjusted, style, FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  Say("outer_matches_client", outer.right - outer.left == adjusted.right - adjusted.left &&
+                                  outer.bottom - outer.top == adjusted.bottom - adjusted.top);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  Say("pid", pid);
+  return 0;
+}
+
+// The GDI handle table Windows (and Wine) keeps in each process, found
+// through the process's PEB. An entry is live while its Unique field is set.
+struct TGdiEntry {
+  std::uint64_t Object;
+  std::uint32_t Owner;
+  std::uint8_t Type, Flags;
+  std::uint16_t Unique;
+  std::uint64_t User;
+};
+static_assert(sizeof(TGdiEntry) == 24);
+constexpr std::size_t kPebGdiTable = 0xF8;  // in the 64-bit PEB
+constexpr std::size_t kGdiEntries = 0x10000;
+
+using QueryProcessFn = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+
+int Gdi() {
+  HWND window = GameWindow();
+  DWORD pid = 0;
+  if (!window || !GetWindowThreadProcessId(window, &pid)) {
+    std::fprintf(stderr, "tv_wine_probe: no game window\n");
+    return 1;
+  }
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  if (!process) {
+    std::fprintf(stderr, "tv_wine_probe: cannot open process %lu\n", pid);
+    return 1;
+  }
+  auto query = reinterpret_cast<QueryProcessFn>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+  PROCESS_BASIC_INFORMATION basic{};
+  std::uint64_t table = 0;
+  SIZE_T got = 0;
+  if (!query || query(process, ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0 ||
+      !ReadProcessMemory(process,
+                         reinterpret_cast<const char*>(basic.PebBaseAddress) + kPebGdiTable, &table,
+                         sizeof(table), &got) ||
+      table == 0) {
+    std::fprintf(stderr, "tv_wine_probe: no GDI handle table in process %lu\n", pid);
+    CloseHandle(process);
+    return 1;
+  }
+  std::vector<TGdiEntry> entries(4096);
+  long long live = 0;
+  for (std::size_t first = 0; first < kGdiEntries; first += entries.size()) {
+    const auto address = reinterpret_cast<const void*>(table + first * sizeof(TGdiEntry));
+    if (!ReadProcessMemory(process, address, entries.data(), entries.size() * sizeof(TGdiEntry),
+                           &got))
+      break;  // the table may be shorter than the largest one
+    for (const TGdiEntry& e : entries) live += e.Type != 0 && e.Unique != 0;
+  }
+  CloseHandle(process);
+  Say("gdi_objects", live);
+  return 0;
+}
+
+int Exe(const wchar_t* path) {
+  HMODULE module =
+      LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!module) {
+    std::fprintf(stderr, "tv_wine_probe: cannot open %s\n", Narrow(path).c_str());
+    return 1;
+  }
+  // The icon group lists the sizes the .ico held.
+  std::string sizes;
+  if (HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(1), RT_GROUP_ICON)) {
+    const auto* bytes =
+        static_cast<const unsigned char*>(LockResource(LoadResource(module, group)));
+    const int count = bytes ? bytes[4] | bytes[5] << 8 : 0;
+    for (int i = 0; i < count; ++i) {
+      const int side = bytes[6 + 14 * i] ? bytes[6 + 14 * i] : 256;
+      if (!sizes.empty()) sizes += ',';
+      sizes += std::to_string(side);
+    }
+  }
+  Say("icon_sizes", sizes.empty() ? "none" : sizes);
+  HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
+  Say("icon_32", CompareIcon(icon));
+  if (icon) DestroyIcon(icon);
+  Say("manifest", FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST) ? "present" : "none");
+  FreeLibrary(module);
+
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+  std::vector<unsigned char> data(size);
+  if (size && GetFileVersionInfoW(path, 0, size, data.data())) {
+    for (const wchar_t* name : {L"ProductName", L"ProductVersion", L"FileVersion",
+                                L"OriginalFilename", L"FileDescription"}) {
+      const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+      wchar_t* value = nullptr;
+      UINT length = 0;
+      if (VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) &&
+          value)
+        Say(Narrow(name), Narrow(value));
+    }
+  } else {
+    Say("version", "none");
+  }
+  return 0;
+}
+
+bool WriteFile(const std::string& path, const void* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
+}
+
+std::string Hex(platform::TColor c) {
+  char text[8];
+  std::snprintf(text, sizeof(text), "%06x", static_cast<unsigned>(c & 0xFFFFFF));
+  return text;
+}
+
+int Fonts(const std::string& dir) {
+  const platform::TFontSpec& game = view::GameFont;
+  const auto checks = platform::win32::CheckFaces(game);
+  std::wstring accepted;
+  for (const auto& check : checks) {
+    std::printf("check asked=%s got=%s missing=%d accepted=%d\n", Narrow(check.Asked).c_str(),
+                Narrow(check.Got).c_str(), check.Missing, check.Accepted ? 1 : 0);
+    if (check.Accepted) accepted = check.Got;
+  }
+  if (accepted.empty()) {
+    Say("source", "table");
+    return 0;
+  }
+  Say("source", "gdi");
+  Say("face", Narrow(accepted));
+  platform::win32::TGdiTextSource source(game.Family, game.Points, accepted, game.PixelHeight);
+  platform::TFont font;
+  font.Name = game.Family;
+  font.Size = game.Points;
+  std::ofstream list(dir + "/gdi.txt");
+  const platform::TColor pairs[2][2] = {{platform::clWhite, platform::clBlack},
+                                        {platform::clBlack, platform::clWhite}};
+  for (std::size_t i = 0; i < std::size(view::AllTexts); ++i) {
+    for (const auto& pair : pairs) {
+      font.Color = pair[0];
+      const platform::TTextImage image = source.Render(font, view::AllTexts[i], pair[1]);
+      // As the screen shows it: R, G, B bytes, top row first.
+      std::vector<unsigned char> rgb;
+      for (platform::TColor c : image.Pixels) {
+        rgb.push_back(platform::RedOf(c));
+        rgb.push_back(platform::GreenOf(c));
+        rgb.push_back(platform::BlueOf(c));
+      }
+      const std::string name =
+          "text-" + std::to_string(i) + "-" + Hex(pair[0]) + "-" + Hex(pair[1]);
+      if (!WriteFile(dir + "/" + name + ".rgb", rgb.data(), rgb.size())) {
+        std::fprintf(stderr, "tv_wine_probe: cannot write in %s\n", dir.c_str());
+        return 1;
+      }
+      list << name << ' ' << image.Width << ' ' << image.Height << '\n';
+    }
+  }
+  list.close();
+  return list ? 0 : 1;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: tv_wine_probe window | minimise | restore | menu | gdi | exe PATH | fonts "
+               "DIR\n");
+  return 2;
+}
+
+}  // namespace
+
+int Show(int how) {
+  HWND window = GameWindow();
+  if (!window) {
+    std::fprintf(stderr, "tv_wine_probe: no game window\n");
+    return 1;
+  }
+  // Another process's window: the asynchronous call, as the taskbar does.
+  ShowWindowAsync(window, how);
+  return 0;
+}
+
+int Menu() {
+  HWND window = GameWindow();
+  if (!window) {
+    std::fprintf(stderr, "tv_wine_probe: no game window\n");
+    return 1;
+  }
+  // Menu mode is the game thread's state: a popup open, or only the window's
+  // menu selected (after Escape from the popup), keys going to the menu.
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
+    std::fprintf(stderr, "tv_wine_probe: cannot read the game thread's state\n");
+    return 1;
+  }
+  // Every open popup menu is a window of the system's menu class (Wine does
+  // not set GUI_POPUPMENUMODE).
+  HWND popup = FindWindowW(L"#32768", nullptr);
+  const bool open = (info.flags & GUI_POPUPMENUMODE) || (popup && IsWindowVisible(popup));
+  const char* state = open ? "open" : (info.flags & GUI_INMENUMODE) ? "selected" : "closed";
+  Say("menu", state);
+  return 0;
+}
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return Usage();
+  const std::wstring command = argv[1];
+  if (command == L"minimise" && argc == 2) return Show(SW_MINIMIZE);
+  if (command == L"menu" && argc == 2) return Menu();
+  if (command == L"restore" && argc == 2) return Show(SW_RESTORE);
+  if (command == L"window" && argc == 2) return Window();
+  if (command == L"gdi" && argc == 2) return Gdi();
+  if (command == L"exe" && argc == 3) return Exe(argv[2]);
+  if (command == L"fonts" && argc == 3) return Fonts(Narrow(argv[2]));
+  return Usage();
+}

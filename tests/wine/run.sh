@@ -1,0 +1,585 @@
+#!/usr/bin/env bash
+# The Windows game under Wine in a real window on a private Xvfb display (no
+# window manager), then its installer. Every picture taken from the X server
+# is compared pixel for pixel with the frame the headless reference draws for
+# the same keys, in two font cases:
+#   table  no font replacement: none of the game's Windows fonts exists
+#          under Wine, so the game draws its built-in texts and the whole
+#          frame must equal tv_render_keys's;
+#   gdi    Wine's replacement maps ＭＳ Ｐゴシック to IPAPGothic: GDI draws the
+#          texts, so the frame must equal the reference's frame without
+#          texts, with each text as GDI draws it pasted at its place.
+#   run.sh WINDOWS_BUILD RENDER_KEYS WINE_FRAMES WORK_DIR [ARTIFACT_DIR]
+# WINDOWS_BUILD is the cross build (platform/win32/build.sh), RENDER_KEYS
+# tv_render_keys, WINE_FRAMES tv_wine_frames; the Wine prefix is made once,
+# in WORK_DIR, and removed at the end. With ARTIFACT_DIR, pictures of the
+# window are kept there, and on a failure the expected and actual ones.
+set -Eeuo pipefail
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
+if [[ $# -lt 4 || $# -gt 5 ]]; then
+  sed -n '2,17p' "$0" >&2
+  exit 2
+fi
+# Wine wants absolute paths (its prefix, and Z: paths to the host's files).
+absolute() { [[ $1 == /* ]] && printf '%s' "$1" || printf '%s/%s' "$PWD" "$1"; }
+windows=$(absolute "$1") render_keys=$(absolute "$2") frames=$(absolute "$3")
+work=$(absolute "$4") artifacts=${5:+$(absolute "$5")}
+game=$windows/app/tilvornade.exe
+probe=$windows/tests/wine/probe/tv_wine_probe.exe
+shopt -s nullglob
+setups=("$windows"/packaging/windows/tilvornade-*-setup.exe)
+zips=("$windows"/packaging/windows/tilvornade-*-windows-x64.zip)
+shopt -u nullglob
+
+for tool in wine wineserver Xvfb xdotool xwininfo xprop xmodmap xset xmessage import convert \
+  setsid timeout cmp; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool not found" >&2; exit 1; }
+done
+for file in "$game" "$probe" "$render_keys" "$frames"; do
+  [[ -f $file ]] || { echo "FAIL: $file is missing" >&2; exit 1; }
+done
+[[ ${#setups[@]} -eq 1 && ${#zips[@]} -eq 1 ]] ||
+  { echo "FAIL: want one installer and one zip in $windows/packaging/windows" >&2; exit 1; }
+if [[ -n $artifacts ]]; then
+  mkdir -p "$artifacts"
+  rm -f "$artifacts"/*-expected.png "$artifacts"/*-actual.png
+fi
+
+readonly width=360 height=396 left=268 top=175
+# The whole factor the window shows the frame at in the current session.
+factor=1
+
+mkdir -p "$work"
+scratch=$(mktemp -d "$work/wine-run.XXXXXX")
+export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Japanese names on Wine's command line and in its output.
+export LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY
+
+xvfb_pid='' game_pid='' cover_pid=''
+# Each background process leads its own process group (setsid), so whatever
+# it started goes with it.
+stop_group() {
+  local pid=$1 i
+  [[ -n $pid ]] || return 0
+  kill -TERM -- "-$pid" 2>/dev/null || return 0
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL -- "-$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+  stop_group "$cover_pid"
+  # Every Windows process of the prefix, and its wineserver.
+  if [[ -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
+  stop_group "$game_pid"
+  stop_group "$xvfb_pid"
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -s $scratch/game.log ]]; then
+    echo "--- game output:" >&2
+    cat "$scratch/game.log" >&2
+  fi
+  exit 1
+}
+pass() { echo "ok: $*"; }
+# A command that fails where no check expected it still says where.
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
+
+# A Windows path for a file of the host (Wine's Z: drive is /).
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+# Wine's console ends the probe's lines with CR LF.
+run_probe() { timeout 60 wine "$probe" "$@" | tr -d '\r'; }
+
+# ---- The prefix, once -------------------------------------------------------
+
+start=$SECONDS
+timeout 300 wine wineboot --init >/dev/null 2>&1 || fail "wineboot could not make the prefix"
+timeout 120 wineserver -w || true
+pass "fresh Wine prefix in $((SECONDS - start)) s ($(wine --version))"
+
+# ---- Start-up without a display ---------------------------------------------
+
+# The game must end by itself with code 1 and say why (the message box has
+# nowhere to go; standard error does).
+status=0
+timeout 60 wine "$game" >"$scratch/nodisplay.out" 2>"$scratch/nodisplay.err" </dev/null || status=$?
+[[ $status -ne 124 ]] || fail "no display: the game did not end within 60 s"
+[[ $status -eq 1 ]] || fail "no display: exit code $status, not 1"
+grep -qF "Tilvornade: " "$scratch/nodisplay.err" ||
+  fail "no display: no message on stderr (got: $(cat "$scratch/nodisplay.err"))"
+pass "start without a display: exit code 1, stderr: $(head -n 1 "$scratch/nodisplay.err")"
+wineserver -k 2>/dev/null || true
+timeout 60 wineserver -w || true
+
+# ---- A display of our own ---------------------------------------------------
+
+start_private_xvfb "$scratch" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset || true
+xvfb_pid=$XVFB_PID
+[[ -n $XVFB_DISPLAY ]] || fail "Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
+export DISPLAY=$XVFB_DISPLAY
+pass "Xvfb on $DISPLAY"
+xset r on
+xset r rate 250 30
+numlock() { [[ $(xset q) =~ Num\ Lock:\ +$1 ]]; }
+
+# ---- The .exe and the zip ---------------------------------------------------
+
+run_probe exe "$(winpath "$game")" >"$scratch/exe.txt" || fail "the probe cannot read the .exe"
+exe_value() { sed -n "s/^$1=//p" "$scratch/exe.txt"; }
+[[ $(exe_value icon_sizes) == 16,32,64 ]] || fail "icon resource sizes: $(exe_value icon_sizes)"
+[[ $(exe_value icon_32) == same ]] || fail "the .exe's 32x32 icon is not the built-in icon: $(exe_value icon_32)"
+[[ $(exe_value manifest) == present ]] || fail "no manifest in the .exe"
+version=$(exe_value ProductVersion)
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ && $(exe_value FileVersion) == "$version" ]] ||
+  fail "version information: $(tr '\n' ' ' <"$scratch/exe.txt")"
+[[ $(exe_value ProductName) == Tilvornade && $(exe_value OriginalFilename) == tilvornade.exe ]] ||
+  fail "version strings: $(tr '\n' ' ' <"$scratch/exe.txt")"
+pass ".exe: icon 16/32/64 (32 = the built-in icon), manifest, version $version"
+# Linked statically: nothing but Windows' own DLLs (msvcrt is the C runtime
+# every Windows has).
+command -v x86_64-w64-mingw32-objdump >/dev/null || fail "x86_64-w64-mingw32-objdump not found"
+dlls=$(x86_64-w64-mingw32-objdump -p "$game" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
+[[ $dlls == "GDI32.DLL IMM32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL " ]] || fail "the .exe imports $dlls"
+pass ".exe imports only $dlls"
+[[ ${zips[0]} == */tilvornade-$version-windows-x64.zip ]] || fail "zip name ${zips[0]}"
+listing=$(cd "$scratch" && cmake -E tar tf "${zips[0]}" | sort | tr '\n' ' ')
+[[ $listing == "Tilvornade/ Tilvornade/LICENSE.txt Tilvornade/README.txt Tilvornade/tilvornade.exe " ||
+  $listing == "Tilvornade/LICENSE.txt Tilvornade/README.txt Tilvornade/tilvornade.exe " ]] ||
+  fail "zip holds: $listing"
+pass "zip holds the game, README.txt and LICENSE.txt"
+
+# ---- One game session -------------------------------------------------------
+
+window='' codes=() font_case=''
+
+capture() {
+  import -silent -window "$window" -depth 8 "rgb:$1" 2>"$scratch/import.log" &&
+    [[ $(stat -c %s "$1") == $((width * height * factor * factor * 3)) ]]
+}
+to_png() { convert -size $((width * factor))x$((height * factor)) -depth 8 "rgb:$1" "png:$2"; }
+# scale FILE: each pixel of a frame as a factor by factor square.
+scale() {
+  ((factor == 1)) && return 0
+  convert -size ${width}x$height -depth 8 "rgb:$1" -scale $((factor * 100))% -depth 8 "rgb:$1.scaled" &&
+    mv "$1.scaled" "$1"
+}
+keep_picture() {  # keep_picture NAME: the window as it is now
+  [[ -n $artifacts ]] || return 0
+  capture "$scratch/keep.rgb" && to_png "$scratch/keep.rgb" "$artifacts/$font_case-$1.png" || true
+}
+
+# render FILE: the picture the window must show after all of codes.
+render() {
+  printf '%s\n' "${codes[@]}" >"$scratch/keys.txt"
+  if [[ $font_case == table ]]; then
+    "$render_keys" "$1" --keys "$scratch/keys.txt" || fail "tv_render_keys failed"
+  else
+    "$frames" gdi-frame "$1" --keys "$scratch/keys.txt" "$scratch/gdi" || fail "tv_wine_frames failed"
+  fi
+  scale "$1" || fail "cannot scale the expected frame"
+}
+# reference FILE: the headless reference itself, whatever the font case.
+reference() {
+  printf '%s\n' "${codes[@]}" >"$scratch/keys.txt"
+  "$render_keys" "$1" --keys "$scratch/keys.txt" || fail "tv_render_keys failed"
+}
+
+expect_frame() {  # waits (bounded) for the expected picture, and that it stays
+  local label=$1 i
+  render "$scratch/expected.rgb"
+  for ((i = 0; i < 150; i++)); do
+    if capture "$scratch/actual.rgb" && cmp -s "$scratch/actual.rgb" "$scratch/expected.rgb"; then
+      sleep 0.3
+      if capture "$scratch/actual.rgb" && cmp -s "$scratch/actual.rgb" "$scratch/expected.rgb"; then
+        pass "$font_case/$label: window equals the expected frame (${#codes[@]} keys)"
+        return 0
+      fi
+    fi
+    kill -0 "$game_pid" 2>/dev/null || fail "$font_case/$label: the game ended"
+    sleep 0.2
+  done
+  local detail
+  detail="capture failed: $(cat "$scratch/import.log")"
+  if [[ -s $scratch/actual.rgb ]]; then
+    local differing
+    differing=$({ cmp -l "$scratch/actual.rgb" "$scratch/expected.rgb" 2>/dev/null || true; } | wc -l)
+    detail="$(stat -c %s "$scratch/actual.rgb") bytes captured, $differing differ"
+  fi
+  if [[ -n $artifacts ]]; then
+    to_png "$scratch/expected.rgb" "$artifacts/$font_case-$label-expected.png" || true
+    to_png "$scratch/actual.rgb" "$artifacts/$font_case-$label-actual.png" || true
+    detail+="; pictures in $artifacts"
+  fi
+  fail "$font_case/$label: the window does not show the expected frame: $detail"
+}
+
+# Keys: KEY=CODE[,CODE...] sends KEY, an xdotool key name (with modifiers),
+# and expects the window to hand the game each CODE. A #KEYSYM part sends
+# the key carrying KEYSYM by its keycode: xdotool would otherwise press
+# NumLock around keypad keys itself.
+declare -A keycodes=()
+keycode_of() {
+  if [[ -z ${keycodes[$1]:-} ]]; then
+    keycodes[$1]=$(xmodmap -pke |
+      awk -v sym="$1" '!found && $1 == "keycode" && $4 == sym { print $2; found = 1 }')
+  fi
+  code=${keycodes[$1]}
+}
+send_keys() {  # send_keys DELAY_MS TOKEN...
+  local delay=$1 token key part code
+  shift
+  local args=()
+  for token in "$@"; do
+    key=${token%%=*}
+    if [[ $key == *'#'* ]]; then
+      part=${key##*#}
+      keycode_of "$part"
+      [[ -n $code ]] || fail "no keycode carries $part"
+      key=${key%%#*}$code
+    fi
+    args+=("$key")
+    IFS=, read -ra more <<<"${token#*=}"
+    codes+=("${more[@]}")
+  done
+  xdotool key --delay "$delay" "${args[@]}"
+}
+step() {  # step LABEL TOKEN...: the reference must change, the window follow
+  local label=$1
+  shift
+  reference "$scratch/before.rgb"
+  send_keys 30 "$@"
+  reference "$scratch/after.rgb"
+  ! cmp -s "$scratch/before.rgb" "$scratch/after.rgb" ||
+    fail "$label: the keys change nothing in the reference frame; the test's sequence is stale"
+  expect_frame "$label"
+}
+
+probe_value() { sed -n "s/^$1=//p" "$scratch/window.txt"; }
+
+gdi_objects() {
+  run_probe gdi >"$scratch/gdi.txt" || fail "the probe cannot count GDI objects"
+  sed -n 's/^gdi_objects=//p' "$scratch/gdi.txt"
+}
+
+close_with_alt_f4() {
+  xdotool key alt+F4
+  local status='' i
+  for ((i = 0; i < 100; i++)); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      wait "$game_pid" && status=0 || status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  [[ -n $status ]] || fail "$font_case: the game did not end within 10 s of Alt+F4"
+  game_pid=''
+  [[ $status == 0 ]] || fail "$font_case: the game ended with exit code $status after Alt+F4"
+  ! xwininfo -id "$window" >/dev/null 2>&1 || fail "$font_case: the window outlived the game"
+  pass "$font_case: Alt+F4 closed the game with exit code 0"
+}
+
+play_session() {  # play_session CASE
+  font_case=$1
+  codes=()
+  # Which text source the front end takes in this case.
+  rm -rf "$scratch/gdi"
+  mkdir -p "$scratch/gdi"
+  run_probe fonts "$(winpath "$scratch/gdi")" >"$scratch/fonts.txt" || fail "the font probe failed"
+  local source
+  source=$(sed -n 's/^source=//p' "$scratch/fonts.txt")
+  [[ $source == "$font_case" ]] ||
+    fail "$font_case: the front end would draw with '$source': $(tr '\n' ';' <"$scratch/fonts.txt")"
+  pass "$font_case: font checks: $(grep '^check' "$scratch/fonts.txt" | tr '\n' ';')"
+
+  setsid wine "$game" >"$scratch/game.log" 2>&1 </dev/null &
+  game_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tilvornade$' | head -n 1) || true
+  [[ -n $window ]] || fail "$font_case: no visible window named Tilvornade within 60 s"
+
+  # The window from inside Windows...
+  run_probe window >"$scratch/window.txt" || fail "the window probe failed"
+  [[ $(probe_value caption) == Tilvornade ]] || fail "caption: $(probe_value caption)"
+  [[ $(probe_value caption_bar) == 1 && $(probe_value system_menu) == 1 &&
+    $(probe_value minimise_box) == 1 && $(probe_value maximise_box) == 0 &&
+    $(probe_value sizing_border) == 0 ]] ||
+    fail "border: $(grep -E 'caption_bar|menu|box|border' "$scratch/window.txt" | tr '\n' ' ')"
+  [[ $(probe_value window_left) == "$left" && $(probe_value window_top) == "$top" ]] ||
+    fail "window at ($(probe_value window_left), $(probe_value window_top)), not ($left, $top)"
+  [[ $(probe_value client_width) == "$width" && $(probe_value client_height) == "$height" &&
+    $(probe_value outer_matches_client) == 1 ]] ||
+    fail "client area $(probe_value client_width)x$(probe_value client_height)"
+  pass "$font_case: caption Tilvornade, system menu and minimise only, window at ($left, $top), client ${width}x$height"
+  # ...and from the X server: the client area where Windows says, fixed.
+  local info
+  info=$(xwininfo -id "$window")
+  [[ $info == *"Absolute upper-left X:  $(probe_value client_left)"* &&
+    $info == *"Absolute upper-left Y:  $(probe_value client_top)"* &&
+    $info == *"Width: $width"* && $info == *"Height: $height"* ]] ||
+    fail "X window: $(grep -E 'Absolute|Width|Height' <<<"$info" | tr '\n' ' ')"
+  local hints
+  hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+  [[ $hints == *"minimum size: $width by $height"* && $hints == *"maximum size: $width by $height"* ]] ||
+    fail "the size hints do not fix the size: $hints"
+  xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" ||
+    fail "no window icon"
+  "$frames" icon "$scratch/icon.txt" >"$scratch/icon.out" || fail "window icon: $(cat "$scratch/icon.out")"
+  pass "$font_case: X window ${width}x$height, size fixed by its hints, icon is the built-in icon"
+
+  expect_frame "title"
+  keep_picture "title"
+  if [[ $font_case == gdi ]]; then
+    # GDI's IPAPGothic is not the table's pixels: the texts really came
+    # through GDI.
+    reference "$scratch/table.rgb"
+    ! cmp -s "$scratch/table.rgb" "$scratch/actual.rgb" ||
+      fail "gdi: the title shows the built-in texts, not GDI's"
+  fi
+
+  # Keys reach a Wine window only once it has the focus; NumLock latches
+  # only then too.
+  xdotool windowfocus --sync "$window"
+  if numlock on; then xdotool key Num_Lock; fi
+  numlock off || fail "cannot turn NumLock off"
+
+  step "start" "Return=13"
+  step "take-out-mode" "z=90"
+  # With NumLock off the keypad arrows are arrows.
+  step "choose-stock-piece" "Down=40" "#KP_Down=40"
+  step "mirror" "x=88"
+  step "take-out" "#KP_Enter=13"
+  step "shift" "Right=39" "Down=40"
+  step "turn" "F9=120"
+  step "put-down" "Return=13"
+  keep_picture "play"
+  step "lift" "Return=13"
+  step "shift-lifted" "#KP_Left=37"
+  step "put-down-again" "Return=13"
+  # Shift and Alt are keys of their own and leave the code of Z alone; with
+  # Alt the key comes as WM_SYSKEYDOWN and still reaches the game.
+  step "take-out-mode-again" "shift+z=16,90"
+  step "store-mode-with-alt" "alt+z=18,90"
+  step "store" "Return=13"
+  step "move-mode-f11" "F11=122"
+  # Keypad 0 with NumLock on is keypad 0; with Shift it is Insert, as
+  # everywhere on Windows, and changes nothing.
+  send_keys 30 "Num_Lock=144"
+  numlock on || fail "NumLock did not come on"
+  step "shift-keypad-0-is-insert" "shift+#KP_Insert=16,45" "Up=38"
+  step "numlock-keypad-0-title" "#KP_Insert=96"
+  step "numlock-off-start" "Num_Lock=144" "Return=13"
+  numlock off || fail "NumLock did not go off"
+  step "digit-0-title" "0=48"
+
+  # Alt+Space stays with the system: it opens the system menu. Escape closes
+  # the popup, a second one leaves the menu; both go to the menu, not to
+  # the game.
+  menu_state() { run_probe menu | sed -n 's/^menu=//p'; }
+  wait_menu() {  # wait_menu STATE: true once the game's menu state is STATE
+    local n
+    for ((n = 0; n < 50; n++)); do
+      [[ $(menu_state) == "$1" ]] && return 0
+      sleep 0.1
+    done
+    return 1
+  }
+  [[ $(menu_state) == closed ]] || fail "the game is in menu mode before Alt+Space"
+  send_keys 30 "alt+space=18,32"
+  wait_menu open || fail "Alt+Space did not open the system menu: $(menu_state)"
+  xdotool key Escape
+  wait_menu selected || fail "Escape did not close the system menu's popup: $(menu_state)"
+  xdotool key Escape
+  wait_menu closed || fail "a second Escape did not leave the menu: $(menu_state)"
+  pass "$font_case: Alt+Space opens the system menu, Escape closes it"
+  step "key-after-system-menu" "Return=13"
+
+  # ---- A flood of keys, and no GDI object per frame ----
+
+  # The same fixed pseudo-random 400 keys as the Linux test: an O piece
+  # walked about without touching the frame, put down, then the stock choice
+  # and the mirror choice stepped, so a lost or doubled key shows.
+  local seed=20240613 r
+  random_below() {
+    seed=$(((seed * 1103515245 + 12345) % 2147483648))
+    r=$(((seed >> 16) % $1))
+  }
+  local flood=("Return=13" "z=90" "Down=40" "Return=13") x=3 y=4 i key code
+  for ((i = 0; i < 250; i++)); do
+    while :; do
+      random_below 4
+      case $r in
+        0) ((x > 3)) && x=$((x - 1)) && key=Left && code=37 && break ;;
+        1) ((x < 4)) && x=$((x + 1)) && key=Right && code=39 && break ;;
+        2) ((y > 2)) && y=$((y - 1)) && key=Up && code=38 && break ;;
+        3) ((y < 6)) && y=$((y + 1)) && key=Down && code=40 && break ;;
+      esac
+    done
+    random_below 3
+    if ((r == 0)); then flood+=("#KP_$key=$code"); else flood+=("$key=$code"); fi
+  done
+  flood+=("Return=13" "z=90")
+  local choice=("Up=38" "Down=40" "Up=38" "Down=40" "x=88" "F9=120")
+  for ((i = 0; i < 144; i++)); do
+    random_below ${#choice[@]}
+    flood+=("${choice[$r]}")
+  done
+  [[ ${#flood[@]} -eq 400 ]] || fail "the flood has ${#flood[@]} keys, not 400"
+  local before after
+  before=$(gdi_objects)
+  send_keys 0 "${flood[@]}"
+  expect_frame "flood-of-400-keys"
+  after=$(gdi_objects)
+  [[ -n $before && $before == "$after" ]] ||
+    fail "$font_case: GDI objects of the game: $before before 400 keys, $after after"
+  pass "$font_case: the game holds $before GDI objects before and after 400 keys and frames"
+
+  # ---- Auto-repeat ----
+
+  send_keys 30 "0=48" "Return=13" "Left=37" "Left=37" "Left=37" "Left=37"
+  expect_frame "cursor-to-column-1"
+  xdotool keydown Right
+  sleep 1.5
+  xdotool keyup Right
+  local held=("${codes[@]}")
+  codes=("${held[@]}" 39)
+  reference "$scratch/one-press.rgb"
+  codes=("${held[@]}" 39 39 39 39 39 39)
+  reference "$scratch/held.rgb"
+  ! cmp -s "$scratch/one-press.rgb" "$scratch/held.rgb" ||
+    fail "held Right: one press and many look the same in the reference; the test proves nothing"
+  expect_frame "held-right-repeats"
+
+  # ---- Covered and uncovered, minimised and restored ----
+
+  capture "$scratch/shown.rgb" || fail "cannot capture the window"
+  setsid xmessage -geometry 420x460+240+150 -bg red -fg red covering >/dev/null 2>&1 </dev/null &
+  cover_pid=$!
+  timeout 20 xdotool search --sync --onlyvisible --name '^xmessage$' >/dev/null ||
+    fail "the covering window did not appear"
+  sleep 0.3
+  capture "$scratch/covered.rgb" || fail "cannot capture the covered window"
+  ! cmp -s "$scratch/covered.rgb" "$scratch/shown.rgb" || fail "the covering window did not cover the game"
+  stop_group "$cover_pid"
+  cover_pid=''
+  expect_frame "uncovered"
+
+  run_probe minimise >/dev/null || fail "cannot minimise the window"
+  for ((i = 0; i < 50; i++)); do
+    xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' || break
+    sleep 0.1
+  done
+  run_probe restore >/dev/null || fail "cannot restore the window"
+  timeout 20 xdotool search --sync --onlyvisible --name '^Tilvornade$' >/dev/null ||
+    fail "the window did not come back"
+  window=$(xdotool search --onlyvisible --name '^Tilvornade$' | head -n 1)
+  expect_frame "minimised-and-restored"
+  # The repaints ran no game logic: the next key acts on the state as it was.
+  xdotool windowfocus --sync "$window"
+  step "key-after-repaints" "Up=38"
+
+  close_with_alt_f4
+}
+
+play_session table
+
+# ---- A dense screen ---------------------------------------------------------
+
+# At 192 dpi the frame is shown at twice its size, each pixel a sharp 2 by 2
+# square, the window still at (268, 175): the 1280 by 1024 screen has room.
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null ||
+    fail "cannot set the density to $1 dpi"
+  wineserver -k 2>/dev/null || true
+  timeout 60 wineserver -w || true
+}
+set_dpi 192
+factor=2 font_case=table codes=()
+setsid wine "$game" >"$scratch/game.log" 2>&1 </dev/null &
+game_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tilvornade$' | head -n 1) || true
+[[ -n $window ]] || fail "192 dpi: no visible window named Tilvornade within 60 s"
+run_probe window >"$scratch/window.txt" || fail "the window probe failed"
+[[ $(probe_value client_width) == $((2 * width)) && $(probe_value client_height) == $((2 * height)) &&
+  $(probe_value window_left) == "$left" && $(probe_value window_top) == "$top" ]] ||
+  fail "192 dpi: client $(probe_value client_width)x$(probe_value client_height) at ($(probe_value window_left), $(probe_value window_top))"
+pass "192 dpi: client area $((2 * width))x$((2 * height)), window at ($left, $top)"
+expect_frame "title-at-192-dpi"
+xdotool windowfocus --sync "$window"
+step "start-at-192-dpi" "Return=13"
+keep_picture "play-at-192-dpi"
+close_with_alt_f4
+factor=1
+set_dpi 96
+
+# ---- A small screen ---------------------------------------------------------
+
+# On a 640 by 480 screen the window at (268, 175) would hang off the bottom:
+# it moves up just enough, and no further to the side than it must.
+start_private_xvfb "$scratch" -screen 0 640x480x24 -dpi 96 -nolisten tcp -noreset || true
+small_pid=$XVFB_PID
+[[ -n $XVFB_DISPLAY ]] || fail "the small Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
+DISPLAY=$XVFB_DISPLAY setsid wine "$game" >"$scratch/game.log" 2>&1 </dev/null &
+game_pid=$!
+small_window=$(DISPLAY=$XVFB_DISPLAY timeout 60 xdotool search --sync --onlyvisible --name '^Tilvornade$' |
+  head -n 1) || true
+[[ -n $small_window ]] || fail "small screen: no visible window named Tilvornade within 60 s"
+DISPLAY=$XVFB_DISPLAY run_probe window >"$scratch/window.txt" || fail "the window probe failed"
+outer_width=$(probe_value window_width) outer_height=$(probe_value window_height)
+[[ $(probe_value window_left) == "$left" && $(probe_value window_top) == $((480 - outer_height)) &&
+  $((left + outer_width)) -le 640 && $(probe_value client_width) == "$width" ]] ||
+  fail "small screen: a ${outer_width}x$outer_height window at ($(probe_value window_left), $(probe_value window_top))"
+pass "small screen: the ${outer_width}x$outer_height window moved to ($left, $((480 - outer_height)))"
+stop_group "$game_pid"
+game_pid=''
+wineserver -k 2>/dev/null || true
+timeout 60 wineserver -w || true
+stop_group "$small_pid"
+
+LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' \
+  /t REG_SZ /d IPAPGothic /f >/dev/null || fail "cannot set the font replacement"
+play_session gdi
+
+# ---- The installer ----------------------------------------------------------
+
+user=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
+[[ -n $user ]] || fail "no Windows user name"
+home=$WINEPREFIX/drive_c/users/$user
+programs=$home/AppData/Local/Programs/Tilvornade
+shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tilvornade.lnk"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tilvornade'
+[[ ! -e $programs ]] || fail "the programs folder exists before the install"
+
+timeout 120 wine "${setups[0]}" /S || fail "the silent install failed"
+timeout 60 wineserver -w || true
+expected="LICENSE.txt README.txt tilvornade.exe uninstall.exe "
+[[ -d $programs ]] || fail "the silent install made no folder $programs"
+got=$(ls "$programs" | sort | tr '\n' ' ')
+[[ $got == "$expected" ]] || fail "installed files: '$got', not '$expected'"
+cmp -s "$programs/tilvornade.exe" "$game" || fail "the installed game is not the one built"
+[[ -f $shortcut ]] || fail "no Start-menu shortcut"
+wine reg query "$key" >"$scratch/reg.txt" 2>/dev/null || fail "no entry in the installed programs"
+reg_value() { awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' "$scratch/reg.txt" | tr -d '\r'; }
+[[ $(reg_value DisplayName) == Tilvornade && $(reg_value DisplayVersion) == "$version" ]] ||
+  fail "uninstall entry: $(tr -d '\r' <"$scratch/reg.txt" | tr '\n' ' ')"
+[[ $(reg_value UninstallString) == *'\Programs\Tilvornade\uninstall.exe"' &&
+  $(reg_value QuietUninstallString) == *'uninstall.exe" /S' ]] ||
+  fail "uninstall commands: $(reg_value UninstallString) / $(reg_value QuietUninstallString)"
+pass "silent install: $got, Start-menu shortcut, uninstall entry for version $version"
+
+# The uninstaller copies itself away and runs from there; wineserver -w
+# waits for that copy too.
+timeout 120 wine "$programs/uninstall.exe" /S || fail "the silent uninstall failed"
+timeout 60 wineserver -w || true
+[[ ! -e $programs ]] || fail "left after the uninstall: $(ls -A "$programs" | tr '\n' ' ')"
+[[ ! -e $shortcut ]] || fail "the Start-menu shortcut is left after the uninstall"
+! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry is left"
+pass "silent uninstall: no file, shortcut or registry key left"
