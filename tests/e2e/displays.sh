@@ -37,17 +37,6 @@ gl_path_env=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 
 scratch=$(mktemp -d)
 xvfb_pid='' game_pid='' helper_pid=''
-stop_group() {
-  local pid=$1 i
-  [[ -n $pid ]] || return 0
-  kill -TERM -- "-$pid" 2>/dev/null || return 0
-  for ((i = 0; i < 50; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL -- "-$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
 cleanup() {
   stop_group "$game_pid"
   stop_group "$helper_pid"

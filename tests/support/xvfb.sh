@@ -23,3 +23,19 @@ start_private_xvfb() {
   done
   return 1
 }
+
+# stop_group PID
+#   Ends the process group PID leads (each background process of the scripts
+#   is started with setsid, so whatever it started goes with it): TERM, up to
+#   five seconds, then KILL. An empty PID or a group already gone is fine.
+stop_group() {
+  local pid=$1 i
+  [[ -n $pid ]] || return 0
+  kill -TERM -- "-$pid" 2>/dev/null || return 0
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL -- "-$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}

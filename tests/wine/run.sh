@@ -59,19 +59,6 @@ export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 
 xvfb_pid='' game_pid='' cover_pid=''
-# Each background process leads its own process group (setsid), so whatever
-# it started goes with it.
-stop_group() {
-  local pid=$1 i
-  [[ -n $pid ]] || return 0
-  kill -TERM -- "-$pid" 2>/dev/null || return 0
-  for ((i = 0; i < 50; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL -- "-$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
 cleanup() {
   stop_group "$cover_pid"
   # Every Windows process of the prefix, and its wineserver.
