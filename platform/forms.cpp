@@ -1,7 +1,5 @@
 #include "platform/forms.h"
 
-#include <cstdio>
-
 namespace platform {
 
 // Deliberately never destroyed (see Terminate).
@@ -78,13 +76,9 @@ bool TApplication::Run() {
 void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
 
 void TApplication::ShowException(const std::string& message) {
-  const std::string title = Title.empty() ? "error" : Title;
-  if (!started_) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
-    std::fflush(stderr);
-    return;  // no window system to put a box on
-  }
-  frontend::ShowMessage(title, message);
+  // Even before Initialize: a front end that can show a box without a
+  // connection (Windows) shows it, the others write standard error.
+  frontend::ShowMessage(Title.empty() ? "error" : Title, message);
 }
 
 void TApplication::Terminate() {

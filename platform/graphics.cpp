@@ -25,8 +25,8 @@ bool Clip(int width, int height, TRect& r) {
 }
 
 // `count` pixels of one colour. Where wchar_t is 32 bits wide, wmemset is the
-// C library's vectorised fill; GCC's own fills and SDL's (non-temporal
-// stores) cost several times more on frames this small.
+// C library's vectorised fill; the compiler's own loop costs more on frames
+// this small.
 void FillPixels(TColor* to, TColor color, std::size_t count) {
   if constexpr (sizeof(wchar_t) == sizeof(TColor)) {
     std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(color), count);
@@ -97,11 +97,6 @@ TextCache& Cache() {
 
 }  // namespace
 
-int PointsToPixels(int points) {
-  // The desktop's MulDiv rounding: 26 pt -> 34.67 -> 35 px.
-  return static_cast<int>(std::lround(points * 96.0 / 72.0));
-}
-
 std::uint64_t GlyphRasterisations() { return Cache().renderings; }
 
 void SetTextSource(TTextSource* source) {
@@ -169,6 +164,8 @@ void TCanvas::PrepareText(std::string_view utf8) {
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view utf8) {
+  if (Brush.Style != TBrushStyle::bsSolid)
+    throw EGraphicsError("text is drawn over its box: a clear brush cannot draw it");
   if (utf8.empty()) return;
   // The rendered box already carries the brush colour behind the glyphs.
   const TTextImage& text = Cache().Text(Font, utf8, Brush.Color & 0xFFFFFFu);

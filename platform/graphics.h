@@ -73,7 +73,8 @@ class TCanvas {
 
   void FillRect(const TRect& r);
   // Text with its top-left corner at (x, y), over its box (advance width by
-  // line height) filled with the brush colour.
+  // line height) filled with the brush colour. Throws EGraphicsError with a
+  // clear brush.
   void TextOut(int x, int y, std::string_view utf8);
   // Renders the text as TextOut would with the current font and brush, into
   // the text cache only, so that a later TextOut of it renders nothing.
@@ -183,8 +184,10 @@ class TImageList {
 };
 
 // Pixel height of a font size in points at 96 pixels per inch, rounded as
-// the desktop does (26 points -> 35 pixels).
-int PointsToPixels(int points);
+// the desktop's MulDiv does (26 points -> 34.67 -> 35 pixels).
+constexpr int PointsToPixels(int points) {
+  return points >= 0 ? (points * 96 + 36) / 72 : -((-points * 96 + 36) / 72);
+}
 
 // Counts texts the canvas had to ask its text source for (cache misses).
 std::uint64_t GlyphRasterisations();

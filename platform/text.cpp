@@ -5,6 +5,54 @@
 
 namespace platform {
 
+namespace {
+
+// The code points of UTF-8 text; a malformed sequence stands for itself as
+// U+FFFD, which no font lookup will find, so it cannot pass unnoticed.
+void AppendCodePoints(std::string_view utf8, std::u32string& out) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
+    if (length == 0 || i + length > utf8.size()) {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = true;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      valid = valid && (next >> 6) == 2;
+      c = (c << 6) | (next & 0x3F);
+    }
+    out += valid ? c : U'\uFFFD';
+    i += valid ? length : 1;
+  }
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view utf8) {
+  std::u32string out;
+  AppendCodePoints(utf8, out);
+  return out;
+}
+
+std::u32string NeededCharacters(const TFontSpec& font) {
+  std::u32string all;
+  for (const char* text : font.Texts) AppendCodePoints(text, all);
+  if (font.AsciiToo) {
+    for (char32_t c = U' '; c <= U'~'; ++c) all += c;
+  }
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  return all;
+}
+
 std::vector<std::uint8_t> UnpackCoverage(const TTextTableEntry& entry) {
   const std::size_t size = static_cast<std::size_t>(std::max(entry.Width, 0)) *
                            static_cast<std::size_t>(std::max(entry.Height, 0));

@@ -29,6 +29,14 @@ struct TFontSpec {
   bool AsciiToo = true;
 };
 
+// The code points of UTF-8 text; a malformed sequence stands for itself as
+// U+FFFD, which no font has, so it cannot pass a coverage check unnoticed.
+std::u32string DecodeUtf8(std::string_view utf8);
+
+// Every character a font must have for `font`: those of its texts, and
+// printable ASCII where it asks for that too; sorted, each once.
+std::u32string NeededCharacters(const TFontSpec& font);
+
 // One text rendered ahead of time: per pixel, how far it goes from the
 // background (0) to the text colour (255), row by row, zero runs packed.
 struct TTextTableEntry {

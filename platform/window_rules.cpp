@@ -6,8 +6,6 @@
 namespace platform {
 
 namespace {
-// Far beyond any screen made, and small enough that no size below overflows.
-constexpr int MaxFactor = 16;
 
 // One axis of PlaceWindow.
 int PlaceAxis(int wanted, int size, int areaStart, int areaSize) {
@@ -20,7 +18,7 @@ int ChooseScaleFactor(float dpi, int usableWidth, int usableHeight, int clientWi
                       int clientHeight) {
   if (!std::isfinite(dpi) || dpi <= 0.0f || usableWidth <= 0 || usableHeight <= 0) return 1;
   const double wanted = std::floor(static_cast<double>(dpi) / BaseDpi + 0.25);
-  int factor = wanted >= MaxFactor ? MaxFactor : static_cast<int>(wanted);
+  int factor = wanted >= MaxScaleFactor ? MaxScaleFactor : static_cast<int>(wanted);
   auto fits = [&](int f) {
     return (clientWidth + DecorationWidth) * f <= usableWidth &&
            (clientHeight + DecorationHeight) * f <= usableHeight;

@@ -7,6 +7,9 @@ namespace platform {
 // The density every coordinate of the game is drawn for.
 inline constexpr float BaseDpi = 96.0f;
 
+// Far beyond any screen made, and small enough that no size below overflows.
+inline constexpr int MaxScaleFactor = 16;
+
 // Room left for the window frame and title bar around the client area, in
 // pixels at factor 1; the desktop draws its decorations at the same scale.
 inline constexpr int DecorationWidth = 16;

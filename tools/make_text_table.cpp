@@ -22,7 +22,7 @@
 namespace {
 
 // The face the table is made from, whatever else is installed.
-constexpr const char* kTableFamily = "IPAPGothic";
+constexpr const char* kTableFamily = view::TableFontFamily;
 
 std::string FontVersion(const platform::TFontFile& file) {
   int count = 0;

@@ -8,9 +8,6 @@ namespace view {
 
 using namespace platform;
 
-const char* const Labels[5] = {LabelTexts[0], LabelTexts[1], LabelTexts[2], LabelTexts[3],
-                               LabelTexts[4]};
-
 TFrameTargets Frame;
 
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/graphics.h"
+#include "view/texts.h"
 #include "view/tiles.h"
 
 namespace view {
@@ -13,7 +14,7 @@ inline constexpr int FrameHeight = 396;
 using TTileList = platform::TImageList<TileSize>;
 
 // Mode labels, then the turn/mirror labels.
-extern const char* const Labels[5];
+inline constexpr const auto& Labels = LabelTexts;
 
 // What DrawScreen draws with: the hidden drawing image, the visible image,
 // the tiles and the two copy rectangles. The main window owns them and points

@@ -2,19 +2,24 @@
 // the renderer, the font lookup of every front end and the built-in table.
 #pragma once
 
+#include <iterator>
+
 #include "platform/text.h"
 
 namespace view {
 
 // The font the artwork was laid out with, as Windows names it.
 inline constexpr const char* GameFontName = "ＭＳ Ｐゴシック";
-inline constexpr int GameFontSize = 26;    // points
-inline constexpr int GameFontPixels = 35;  // em height at 96 pixels per inch
+inline constexpr int GameFontSize = 26;                                        // points
+inline constexpr int GameFontPixels = platform::PointsToPixels(GameFontSize);  // em height
 
 // Proportional Japanese Gothics that may take its place, best first: the
 // ones Linux distributions ship, and Windows' own.
 inline constexpr const char* GameFontFallbacks[] = {"IPAPGothic", "VL PGothic", "Noto Sans CJK JP"};
 inline constexpr const char* WindowsFontFallbacks[] = {"Yu Gothic UI", "Yu Gothic", "Meiryo"};
+
+// The face the built-in table (text_table.cpp) is rendered from.
+inline constexpr const char* TableFontFamily = "IPAPGothic";
 
 // White on black.
 inline constexpr const char* TitleText = "Tilvornade";
@@ -33,6 +38,9 @@ inline constexpr const char* BlackOnWhiteTexts[] = {ReturnText,    LabelTexts[0]
 inline constexpr const char* AllTexts[] = {
     TitleText,     TitleKeyText,  CreditText,    ClearText,     ReturnText,
     LabelTexts[0], LabelTexts[1], LabelTexts[2], LabelTexts[3], LabelTexts[4]};
+
+static_assert(std::size(AllTexts) == std::size(WhiteOnBlackTexts) + std::size(BlackOnWhiteTexts),
+              "every text is drawn in one of the two colour pairs");
 
 inline constexpr platform::TFontSpec GameFont{
     GameFontName, GameFontSize, GameFontPixels, GameFontFallbacks, WindowsFontFallbacks, AllTexts};

@@ -14,9 +14,6 @@ namespace platform {
 
 namespace {
 
-// Far beyond any screen made, and small enough that no size below overflows.
-constexpr int MaxFactor = 16;
-
 bool IsUsableDpi(double dpi) { return std::isfinite(dpi) && dpi > 0.0; }
 
 }  // namespace
@@ -29,7 +26,7 @@ float DesktopDpi(const char* gdkScale, const char* xftDpi, float displayDpi) {
     const char* end = gdkScale + std::strlen(gdkScale);
     const auto [ptr, ec] = std::from_chars(gdkScale, end, scale);
     if (ec == std::errc() && ptr != gdkScale && scale >= 1) {
-      return BaseDpi * static_cast<float>(scale < MaxFactor ? scale : MaxFactor);
+      return BaseDpi * static_cast<float>(scale < MaxScaleFactor ? scale : MaxScaleFactor);
     }
   }
   if (xftDpi) {

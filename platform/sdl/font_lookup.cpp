@@ -15,48 +15,6 @@ namespace platform {
 
 namespace {
 
-// The code points of UTF-8 text; a malformed sequence stands for itself as
-// U+FFFD, which no font lookup will find, so it cannot pass unnoticed.
-void AppendCodePoints(std::string_view utf8, std::u32string& out) {
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80         ? 1
-                       : (lead >> 5) == 6  ? 2
-                       : (lead >> 4) == 14 ? 3
-                       : (lead >> 3) == 30 ? 4
-                                           : 0;
-    if (length == 0 || i + length > utf8.size()) {
-      out += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      valid = valid && (next >> 6) == 2;
-      c = (c << 6) | (next & 0x3F);
-    }
-    out += valid ? c : U'\uFFFD';
-    i += valid ? length : 1;
-  }
-}
-
-}  // namespace
-
-std::u32string NeededCharacters(const TFontSpec& font) {
-  std::u32string all;
-  for (const char* text : font.Texts) AppendCodePoints(text, all);
-  if (font.AsciiToo) {
-    for (char32_t c = U' '; c <= U'~'; ++c) all += c;
-  }
-  std::sort(all.begin(), all.end());
-  all.erase(std::unique(all.begin(), all.end()), all.end());
-  return all;
-}
-
-namespace {
-
 // Family names compare as fontconfig compares them: ASCII case and spaces do
 // not count ("IPA PGothic" is "IPAPGothic").
 std::string FoldFamily(std::string_view name) {
@@ -133,8 +91,7 @@ std::string LatinFamilyName(std::string_view family) {
   if (IsAscii(family)) return std::string(family);
   // Full-width Latin letters and digits as their plain forms; what stays
   // beyond ASCII would come out as garbage.
-  std::u32string wide;
-  AppendCodePoints(family, wide);
+  const std::u32string wide = DecodeUtf8(family);
   std::string plain;
   for (const char32_t c : wide) {
     if (c >= U'\uFF01' && c <= U'\uFF5E') {

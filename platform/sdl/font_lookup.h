@@ -17,10 +17,6 @@ namespace platform {
 // The package that provides the first fallback on Debian.
 inline constexpr const char* FontPackage = "fonts-ipafont-gothic";
 
-// Every character a font must have for `font`: those of its texts, and
-// printable ASCII where it asks for that too; sorted, each once.
-std::u32string NeededCharacters(const TFontSpec& font);
-
 // One face as the font system describes it.
 struct FontCandidate {
   std::vector<std::string> families;  // every name the face answers to

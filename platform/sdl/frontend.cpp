@@ -34,6 +34,8 @@ struct TState {
   // Set only where the window has no surface.
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  // The last frame as SDL sees it, where it is blitted rather than copied.
+  SDL_Surface* frameSurface = nullptr;
   int scale = 1;
   // The usable area the window was placed on; the decorations are known
   // only once the window manager has framed it, so the placement is
@@ -105,6 +107,8 @@ std::string OpenRenderer(TState& s, int width, int height) {
 }
 
 void CloseWindow(TState& s) {
+  if (s.frameSurface) SDL_FreeSurface(s.frameSurface);
+  s.frameSurface = nullptr;
   if (s.texture) SDL_DestroyTexture(s.texture);
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
@@ -280,19 +284,26 @@ void Present(const TCanvas& frame) {
       !SDL_MUSTLOCK(surface)) {
     CopyRows(frame, surface);
   } else {
-    // SDL only reads the pixels; the cast does not let it write them.
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<TColor*>(frame.Pixels()), frame.Width(), frame.Height(), 32, frame.Width() * 4,
-        SDL_PIXELFORMAT_XRGB8888);
-    if (!from) throw EPlatformError(std::string("cannot show the frame: ") + SDL_GetError());
+    // A surface over the frame's pixels, kept while the frame is the same:
+    // made anew for every frame, SDL would also rebuild its blit mapping,
+    // allocating each time.
+    if (!s.frameSurface || s.frameSurface->pixels != frame.Pixels() ||
+        s.frameSurface->w != frame.Width() || s.frameSurface->h != frame.Height()) {
+      if (s.frameSurface) SDL_FreeSurface(s.frameSurface);
+      // SDL only reads the pixels; the cast does not let it write them.
+      s.frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<TColor*>(frame.Pixels()), frame.Width(), frame.Height(), 32, frame.Width() * 4,
+          SDL_PIXELFORMAT_XRGB8888);
+      if (!s.frameSurface)
+        throw EPlatformError(std::string("cannot show the frame: ") + SDL_GetError());
+    }
     SDL_Rect dst{0, 0, frame.Width() * s.scale, frame.Height() * s.scale};
     // Whole-factor nearest-neighbour scaling keeps the pixels sharp.
     if (s.scale == 1) {
-      SDL_BlitSurface(from, nullptr, surface, &dst);
+      SDL_BlitSurface(s.frameSurface, nullptr, surface, &dst);
     } else {
-      SDL_BlitScaled(from, nullptr, surface, &dst);
+      SDL_BlitScaled(s.frameSurface, nullptr, surface, &dst);
     }
-    SDL_FreeSurface(from);
   }
   SDL_UpdateWindowSurface(s.window);
 }

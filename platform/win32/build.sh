@@ -53,5 +53,6 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
 
 echo "game:      $build/app/tilvornade.exe"
 for f in "$build"/packaging/windows/*.zip "$build"/packaging/windows/*-setup.exe; do
-  [[ -e $f ]] && echo "package:   $f"
+  [[ -e $f ]] || { echo "build.sh: the zip or the installer was not made" >&2; exit 1; }
+  echo "package:   $f"
 done

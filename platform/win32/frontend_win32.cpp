@@ -142,7 +142,9 @@ void ShowFrame(HDC dc) {
   }
 }
 
-// Runs an event where no exception may pass (inside the window procedure).
+// Runs an event where no exception may pass (inside the window procedure,
+// through Win32's own frames). The core's handlers catch their own; this is
+// the backstop, rethrown from the message loop.
 template <class F>
 void Guarded(F&& event) {
   try {
@@ -174,6 +176,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       }
       if (message == WM_SYSKEYDOWN) break;
       return 0;
+    case WM_SYSCHAR:
+      // Alt with a game key would find no menu mnemonic and beep; Alt+Space
+      // still opens the system menu.
+      if (wParam != L' ') return 0;
+      break;
     case WM_ERASEBKGND:
       // WM_PAINT covers every pixel; erasing first would flash.
       return 1;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <cwchar>
-#include <set>
 
 namespace platform::win32 {
 
@@ -41,14 +40,18 @@ HFONT MakeFont(const std::wstring& family, int pixelHeight) {
 }
 
 std::wstring CharactersOf(const TFontSpec& font) {
-  std::set<wchar_t> seen;
-  for (const char* text : font.Texts) {
-    for (wchar_t c : Widen(text)) seen.insert(c);
+  // GetGlyphIndicesW takes UTF-16 units; beyond the first plane a character
+  // is a surrogate pair.
+  std::wstring units;
+  for (const char32_t c : NeededCharacters(font)) {
+    if (c < 0x10000) {
+      units += static_cast<wchar_t>(c);
+    } else {
+      units += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+      units += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
   }
-  if (font.AsciiToo) {
-    for (wchar_t c = 0x20; c < 0x7F; ++c) seen.insert(c);
-  }
-  return std::wstring(seen.begin(), seen.end());
+  return units;
 }
 
 namespace {
@@ -167,7 +170,10 @@ TTextImage TGdiTextSource::Render(const TFont& font, std::string_view utf8, TCol
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap || !bits) throw EGraphicsError("cannot make a bitmap for a text");
+  if (!bitmap || !bits) {
+    if (bitmap) DeleteObject(bitmap);
+    throw EGraphicsError("cannot make a bitmap for a text");
+  }
   // 32-bit BI_RGB is blue, green, red, unused in memory: the canvas's
   // 0x00RRGGBB, so the pixels are copied as they are.
   std::memcpy(bits, image.Pixels.data(), image.Pixels.size() * sizeof(TColor));

@@ -112,6 +112,17 @@ TEST(Canvas, AMalformedTextPictureIsRejected) {
   UseTestFonts();
 }
 
+TEST(Canvas, TextWithAClearBrushIsRefusedNotDrawnWithABox) {
+  UseTestFonts();
+  TCanvas c(200, 60);
+  Clear(c, kBlue);
+  c.Font.Name = view::GameFontName;
+  c.Font.Size = view::GameFontSize;
+  c.Brush.Style = TBrushStyle::bsClear;
+  EXPECT_THROW(c.TextOut(0, 0, view::ClearText), EGraphicsError);
+  EXPECT_TRUE(AllOf(c, Rect(0, 0, 200, 60), kBlue));
+}
+
 TEST(Canvas, RepeatedTextIsRenderedOnce) {
   UseTestFonts();
   TCanvas c(200, 60);

@@ -18,10 +18,10 @@ using platform::TTextImage;
 // The face the table is made from.
 platform::TFontFile TableFace() {
   platform::TFontSpec spec = view::GameFont;
-  spec.Family = "IPAPGothic";
+  spec.Family = view::TableFontFamily;
   spec.Fallbacks = {};
   const platform::FontChoice choice = platform::FindSystemGameFont(spec);
-  EXPECT_EQ(choice.family, "IPAPGothic");
+  EXPECT_EQ(choice.family, view::TableFontFamily);
   return {choice.file, choice.index};
 }
 
