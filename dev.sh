@@ -4,7 +4,7 @@
 #   ./dev.sh test            install, build and run every test (what CI runs)
 #   ./dev.sh test --fast     only the plain build's tests, without Wine and Chromium
 #   ./dev.sh windows         cross-build tilvornade.exe, its zip and installer
-#   ./dev.sh web             build the web page and serve it on 127.0.0.1
+#   ./dev.sh web             build the web page into build/web and serve it on 127.0.0.1
 #   ./dev.sh web --build-only  only build it
 #   ./dev.sh bench           benchmarks and the start-up comparison
 #   ./dev.sh shots           regenerate the README screenshots
@@ -79,13 +79,20 @@ cmd_test() {
     return 0
   fi
 
+  # Node and npm only where no node is there: one from elsewhere brings its
+  # own npm, which Debian's would conflict with.
+  local web=(emscripten chromium)
+  command -v node >/dev/null || web+=(nodejs)
+  command -v npm >/dev/null || web+=(npm)
+  install_packages "${web[@]}"
   log "Windows cross build (installs mingw-w64, NSIS and Wine when missing)"
   platform/win32/build.sh build/windows
   # The plain pass uses CMake's default generator, as packagers do, so a
   # build that only works with Ninja cannot slip through.
-  log "plain build (default generator) and tests, with the Windows suite under Wine"
+  log "plain build (default generator) and tests, with the Windows suite under Wine and the web suite in Chromium"
   cmake -S . -B build/plain -DTILVORNADE_TESTS=ON -DTILVORNADE_BENCH=ON \
-    -DTILVORNADE_WINE_TESTS=ON -DTILVORNADE_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
+    -DTILVORNADE_WINE_TESTS=ON -DTILVORNADE_WINDOWS_BUILD_DIR="$PWD/build/windows" \
+    -DTILVORNADE_WEB_TESTS=ON >/dev/null
   cmake --build build/plain -j "$JOBS"
   run_ctest build/plain
 
@@ -107,9 +114,11 @@ cmd_windows() { platform/win32/build.sh build/windows; }
 cmd_web() { platform/web/build.sh "$@"; }
 
 cmd_bench() {
-  install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" chromium
   configure_build build/bench -DCMAKE_BUILD_TYPE=Release -DTILVORNADE_TESTS=OFF -DTILVORNADE_BENCH=ON
   bench/run.sh build/bench
+  platform/web/build.sh --build-only
+  bench/web/run.sh build/web
 }
 
 cmd_shots() {
@@ -118,6 +127,8 @@ cmd_shots() {
   build/release/tools/tv_screenshots docs
   platform/win32/build.sh build/windows
   tests/wine/screenshot.sh build/windows docs/windows.png
+  platform/web/build.sh --build-only
+  tests/web/with_npm.sh node tests/web/shot.js build/web docs/web.png
 }
 
 cmd_texts() {

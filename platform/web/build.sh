@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the game as a static web page with Debian's em++ and serves it.
+#   platform/web/build.sh [--build-only] [--site DIR] [--build-dir DIR] [--port N]
+# Installs what is missing (emscripten, cmake, ninja), builds into the site
+# folder (default build/web: one file, index.html, with the game's script
+# and its wasm inside), then, unless --build-only, serves that folder on 127.0.0.1 with
+# Python's static server and prints the address. The page also opens
+# straight from the folder (file://) or from any other static server.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+build_only=0
+site=$root/build/web
+build_dir=$root/build/web-cmake
+port=${PORT:-8000}
+usage() { sed -n '2,8p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --build-only) build_only=1 ;;
+    --site) [[ $# -ge 2 ]] || usage; site=$2; shift ;;
+    --build-dir) [[ $# -ge 2 ]] || usage; build_dir=$2; shift ;;
+    --port) [[ $# -ge 2 ]] || usage; port=$2; shift ;;
+    *) usage ;;
+  esac
+  shift
+done
+mkdir -p "$site" "$build_dir"
+site=$(cd "$site" && pwd)
+
+log() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
+
+# Tools by the command they bring: a node from elsewhere (NodeSource) must not
+# be replaced by Debian's, so a present command counts, whatever its package.
+declare -A package_of=([em++]=emscripten [cmake]=cmake [ninja]=ninja-build [python3]=python3)
+missing=()
+for tool in em++ cmake ninja python3; do
+  command -v "$tool" >/dev/null || missing+=("${package_of[$tool]}")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+  sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  log "installing ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
+
+# Debian's em++ finds its JavaScript modules (acorn, ...) only here, and
+# works from its frozen library cache: EM_CACHE must stay unset.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+unset EM_CACHE
+
+log "web build in $build_dir"
+# Flags meant for the native compiler must not reach em++.
+unset CC CXX CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten.cmake" -DTILVORNADE_TESTS=OFF \
+  -DTILVORNADE_WEB_SITE_DIR="$site" >/dev/null
+cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" --target tilvornade
+grep -q 'id="game-code">var Module' "$site/index.html" 2>/dev/null ||
+  { echo "the page in $site has no game in it" >&2; exit 1; }
+bytes=$(find "$site" -type f -printf '%s\n' | awk '{ n += $1 } END { print n + 0 }')
+log "site: $site ($((bytes / 1024)) KiB)"
+[[ $build_only -eq 1 ]] && exit 0
+
+log "serving on http://127.0.0.1:$port/ (Ctrl+C stops)"
+echo "http://127.0.0.1:$port/"
+exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"

@@ -1,0 +1,232 @@
+// The web front end: the window is a <canvas> on the page, keys come from
+// the browser's key-down events, and a frame goes on the canvas with
+// putImageData. The browser has no blocking loop, so RunLoop returns at once
+// and every event arrives through the callbacks below, which the page's
+// listeners (library.js) call.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/frontend.h"
+#include "platform/graphics.h"
+#include "platform/text.h"
+#include "platform/window_rules.h"
+
+// The page's side, in library.js.
+extern "C" {
+int tv_web_start();
+void tv_web_open(const char* caption, int width, int height, unsigned color,
+                 const std::uint32_t* icon, int iconSize);
+void tv_web_show();
+void tv_web_present(const std::uint32_t* rgba, int width, int height);
+double tv_web_pixel_ratio();
+double tv_web_usable_width();
+double tv_web_usable_height();
+void tv_web_set_css_size(double width, double height);
+void tv_web_message(const char* title, const char* text);
+void tv_web_stop();
+}
+
+namespace platform {
+namespace {
+
+struct TWebWindow {
+  bool started = false;
+  bool open = false;
+  int width = 0, height = 0;
+  TWindowEvents events;
+  // The frame as canvas bytes (R, G, B, A), kept from frame to frame so a
+  // key press allocates nothing. Left uninitialised: every frame fills it.
+  std::unique_ptr<std::uint32_t[]> rgba;
+  std::size_t rgbaSize = 0;
+  // The icon as canvas bytes, alive until the page has drawn it.
+  std::vector<std::uint32_t> icon;
+};
+
+TWebWindow& Window() {
+  static TWebWindow window;
+  return window;
+}
+
+// 0x00RRGGBB (or 0xAARRGGBB with keepAlpha) into the byte order R, G, B, A
+// that ImageData wants; wasm is little-endian, so that is 0xAABBGGRR.
+std::uint32_t ToCanvasBytes(std::uint32_t argb, bool keepAlpha) {
+  const std::uint32_t alpha = keepAlpha ? (argb & 0xFF000000u) : 0xFF000000u;
+  return alpha | ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16);
+}
+
+// The events come straight from JavaScript: nothing may unwind into it, or
+// the page would be left with a half-handled key and an unreadable error.
+template <class F>
+void Shielded(F&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    frontend::ShowMessage("Tilvornade", e.what());
+  } catch (...) {
+    frontend::ShowMessage("Tilvornade", "an unexpected error occurred");
+  }
+}
+
+// The whole factor of the desktop rule for the page's density, and the CSS
+// size that makes every frame pixel an exact block of that many device
+// pixels: 360 CSS pixels at a ratio of 1 and 2, 288 at 1.25 (factor 1).
+void Rescale() {
+  TWebWindow& w = Window();
+  if (!w.open) return;
+  double ratio = tv_web_pixel_ratio();
+  if (!(ratio > 0.0)) ratio = 1.0;
+  const int factor = ChooseScaleFactor(static_cast<float>(BaseDpi * ratio),
+                                       static_cast<int>(tv_web_usable_width()),
+                                       static_cast<int>(tv_web_usable_height()), w.width, w.height);
+  // The browser lays out in 64ths of a CSS pixel and drops what is below: at
+  // 1.75, 720 device pixels are 411.43 CSS pixels, which would come out as
+  // 719. Rounded up, the size covers the whole count; the thousandth taken
+  // off first keeps a ratio that is a float's 0.9 (0.89999998) at 400.
+  auto css = [&](int pixels) { return std::ceil((pixels * factor / ratio - 1e-3) * 64.0) / 64.0; };
+  tv_web_set_css_size(css(w.width), css(w.height));
+}
+
+}  // namespace
+
+namespace frontend {
+
+const char* Name() { return "web"; }
+
+void Start() {
+  if (!tv_web_start()) {
+    throw EPlatformError("cannot show the game: the page has no drawable <canvas id=\"screen\">");
+  }
+  Window().started = true;
+}
+
+void UseFonts(const TFontSpec& font, const TTextTable& table) {
+  // No font is downloaded: the page draws the texts rendered at build time,
+  // so its frames are the desktop's, pixel for pixel.
+  if (std::string_view(font.Family) != table.Family || font.Points != table.Points) {
+    throw EGraphicsError(std::string("the built-in texts are not in the game's font \"") +
+                         font.Family + "\"");
+  }
+  for (const char* text : font.Texts) {
+    const bool found =
+        std::any_of(table.Entries.begin(), table.Entries.end(),
+                    [&](const TTextTableEntry& e) { return std::string_view(e.Text) == text; });
+    if (!found) throw EGraphicsError(std::string("no built-in rendering of \"") + text + "\"");
+  }
+  static std::unique_ptr<TTableTextSource> source;
+  auto next = std::make_unique<TTableTextSource>(table);
+  SetTextSource(next.get());
+  source = std::move(next);
+}
+
+void OpenWindow(const TWindowSpec& spec, TWindowEvents events) {
+  TWebWindow& w = Window();
+  if (!w.started) throw EPlatformError("cannot open the window before the page is started");
+  w.width = spec.ClientWidth;
+  w.height = spec.ClientHeight;
+  w.events = std::move(events);
+  w.icon.clear();
+  if (spec.Icon && spec.IconSize > 0) {
+    const std::size_t n = static_cast<std::size_t>(spec.IconSize) * spec.IconSize;
+    w.icon.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) w.icon.push_back(ToCanvasBytes(spec.Icon[i], true));
+  }
+  tv_web_open(spec.Caption.c_str(), w.width, w.height, spec.Color,
+              w.icon.empty() ? nullptr : w.icon.data(), w.icon.empty() ? 0 : spec.IconSize);
+  w.icon.clear();
+  w.icon.shrink_to_fit();
+  w.open = true;
+  Rescale();
+}
+
+void ShowWindow() {
+  if (Window().open) tv_web_show();
+}
+
+void Present(const TCanvas& frame) {
+  TWebWindow& w = Window();
+  if (!w.open) return;
+  const std::size_t count =
+      static_cast<std::size_t>(frame.Width()) * static_cast<std::size_t>(frame.Height());
+  if (w.rgbaSize != count) {
+    w.rgba.reset(new std::uint32_t[count]);
+    w.rgbaSize = count;
+  }
+  // Two pixels a step in one 64-bit word: red and blue trade places, alpha
+  // is set. This loop is most of a key's cost after the drawing itself.
+  const TColor* from = frame.Pixels();
+  std::uint32_t* to = w.rgba.get();
+  std::size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    std::uint64_t two;
+    std::memcpy(&two, from + i, sizeof two);
+    two = ((two & 0x000000FF000000FFull) << 16) | ((two >> 16) & 0x000000FF000000FFull) |
+          (two & 0x0000FF000000FF00ull) | 0xFF000000FF000000ull;
+    std::memcpy(to + i, &two, sizeof two);
+  }
+  for (; i < count; ++i) to[i] = ToCanvasBytes(from[i], false);
+  tv_web_present(to, frame.Width(), frame.Height());
+}
+
+bool RunLoop() {
+  // The page's listeners deliver everything from here on; main returns and
+  // the runtime stays alive for them.
+  return false;
+}
+
+void ShowMessage(const std::string& title, const std::string& text) {
+  tv_web_message(title.c_str(), text.c_str());
+}
+
+void Stop() {
+  TWebWindow& w = Window();
+  if (w.started) tv_web_stop();
+  w.open = false;
+  w.started = false;
+  w.events = TWindowEvents{};
+}
+
+}  // namespace frontend
+}  // namespace platform
+
+// Called by the page's listeners (library.js), one event at a time.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tv_key(int key, int shift) {
+  const auto& events = platform::Window().events;
+  if (!platform::Window().open || !events.KeyDown) return;
+  platform::Shielded([&] {
+    events.KeyDown(static_cast<std::uint16_t>(key), static_cast<platform::TShiftState>(shift));
+  });
+}
+
+// Every key so far is handled: the page calls this once before its next
+// paint, so a burst of keys shows one frame.
+EMSCRIPTEN_KEEPALIVE void tv_idle() {
+  const auto& events = platform::Window().events;
+  if (!platform::Window().open || !events.Idle) return;
+  platform::Shielded([&] { events.Idle(); });
+}
+
+// The canvas lost its pixels (the browser dropped its backing store).
+EMSCRIPTEN_KEEPALIVE void tv_paint() {
+  const auto& events = platform::Window().events;
+  if (!platform::Window().open || !events.Paint) return;
+  platform::Shielded([&] { events.Paint(); });
+}
+
+// The device pixel ratio or the screen changed (zoom, another monitor).
+EMSCRIPTEN_KEEPALIVE void tv_rescale() {
+  platform::Shielded([] { platform::Rescale(); });
+}
+}

@@ -1,0 +1,256 @@
+// What a player sees around the frame: crisp pixels at every device pixel
+// ratio, the focus hint, the favicon, the page's notes when the game cannot
+// run or cannot be played.
+'use strict';
+
+const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const test = require('node:test');
+const h = require('./harness.js');
+
+let server;
+let browser;
+test.before(async () => {
+  server = await h.serve(h.setting('TV_WEB_SITE'));
+  browser = await h.launch();
+});
+test.after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function canvasBox(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, dpr: window.devicePixelRatio };
+  });
+}
+
+// The screenshot's device pixels over the canvas must be the frame's pixels,
+// each an exact factor-by-factor block: nothing blurred, nothing shifted.
+function checkBlocks(shot, box, frame, factor) {
+  // Where the corner is not on a whole device pixel the browser snaps it.
+  const left = Math.round(box.left * box.dpr);
+  const top = Math.round(box.top * box.dpr);
+  let bad = 0;
+  let first = '';
+  for (let y = 0; y < h.HEIGHT * factor; y++) {
+    for (let x = 0; x < h.WIDTH * factor; x++) {
+      const f = (Math.floor(y / factor) * h.WIDTH + Math.floor(x / factor)) * 3;
+      const s = ((top + y) * shot.width + left + x) * 4;
+      if (shot.rgba[s] !== frame[f] || shot.rgba[s + 1] !== frame[f + 1] || shot.rgba[s + 2] !== frame[f + 2]) {
+        if (!bad) first = `device pixel (${x}, ${y}) of the canvas`;
+        bad++;
+      }
+    }
+  }
+  return { bad, first };
+}
+
+// [device pixel ratio, whole factor by the desktop rule, whether the
+// picture is checked]. Where 360·f/ratio CSS pixels fall between the
+// layout's 64ths of a pixel (zoom at 90 % or 110 %, a ratio of 1.75) the
+// browser cannot be asked for exactly that many device pixels, and its own
+// screenshot there is a device pixel off whatever the size asked for (a
+// canvas of 720.02 device pixels comes out 719, one of 720.13 comes out
+// 721): there only the size is checked.
+const RATIOS = [
+  [0.9, 1, false], [1, 1, true], [1.1, 1, false], [1.25, 1, true], [1.5, 1, true],
+  [1.75, 2, false], [2, 2, true], [2.5, 2, true], [3, 3, true],
+];
+
+for (const [dpr, factor, pictured] of RATIOS) {
+  test(`device pixel ratio ${dpr}: factor ${factor}, every frame pixel a ${factor}x${factor} block`, async () => {
+    const page = await h.newPage(browser, { width: 800, height: 700, dpr });
+    await h.openGame(page, server.url);
+    const box = await canvasBox(page);
+    // Chromium keeps the ratio as a float.
+    assert.ok(Math.abs(box.dpr - dpr) < 1e-6, `ratio ${box.dpr}`);
+    assert.ok(Math.abs(box.width * dpr - h.WIDTH * factor) < 0.05, `canvas ${box.width} CSS px wide`);
+    assert.ok(Math.abs(box.height * dpr - h.HEIGHT * factor) < 0.05, `canvas ${box.height} CSS px high`);
+    if (!pictured) return page.close();
+    const shot = h.decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
+    assert.equal(shot.width, Math.round(800 * dpr));
+    const result = checkBlocks(shot, box, h.reference([]), factor);
+    if (result.bad) {
+      const dir = process.env.TV_WEB_ARTIFACTS;
+      if (dir) {
+        fs.mkdirSync(dir, { recursive: true });
+        fs.writeFileSync(path.join(dir, `dpr-${dpr}.png`), h.encodePng(shot.rgba, shot.width, shot.height, 4));
+      }
+    }
+    assert.equal(result.bad, 0, `${result.bad} device pixels differ from the frame, the first at ${result.first}`);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+}
+
+test('a new ratio at run time resizes the canvas and keeps the frame', async () => {
+  const page = await h.newPage(browser, { width: 800, height: 700, dpr: 1 });
+  await h.openGame(page, server.url);
+  await h.press(page, { key: 'Enter', code: 'Enter' });
+  const frame = h.reference([13]);
+  await h.expectFrame(page, frame, 'before-ratio-change');
+  for (const [dpr, factor] of [[2, 2], [1.5, 1], [3, 3], [1, 1]]) {
+    await page.setViewport({ width: 800, height: 700, deviceScaleFactor: dpr });
+    // An emulated ratio comes without the resize event a real zoom brings.
+    await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    await h.settle(page);
+    const box = await canvasBox(page);
+    assert.ok(Math.abs(box.dpr - dpr) < 1e-6, `ratio ${box.dpr}`);
+    assert.ok(Math.abs(box.width * dpr - h.WIDTH * factor) < 0.05, `at ${dpr}: ${box.width} CSS px wide`);
+    await h.expectFrame(page, frame, `ratio-${dpr}`);
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('the canvas has the keys from the start, and a hint shows while it has not', async () => {
+  const page = await h.newPage(browser);
+  await h.openGame(page, server.url);
+  await page.evaluate(() => {
+    window.gameKeys = [];
+    Module.onGameKey = (vk) => window.gameKeys.push(vk);
+  });
+  const state = () => page.evaluate(() => ({
+    focused: document.activeElement === document.getElementById('screen'),
+    hint: getComputedStyle(document.getElementById('focus-hint')).visibility,
+    keys: window.gameKeys.splice(0),
+  }));
+  const enter = { key: 'Enter', code: 'Enter' };
+
+  await h.press(page, enter);
+  assert.deepEqual(await state(), { focused: true, hint: 'hidden', keys: [13] });
+
+  await page.evaluate(() => document.getElementById('screen').blur());
+  await h.press(page, enter);
+  assert.deepEqual(await state(), { focused: false, hint: 'visible', keys: [] });
+
+  await page.click('#screen');
+  await h.press(page, enter);
+  assert.deepEqual(await state(), { focused: true, hint: 'hidden', keys: [13] });
+
+  // A click on the page's text brings the keys back as well.
+  await page.evaluate(() => document.getElementById('screen').blur());
+  await page.click('h1');
+  await h.press(page, enter);
+  assert.deepEqual(await state(), { focused: true, hint: 'hidden', keys: [13] });
+
+  // The canvas draws no focus ring over the frame's edge.
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle), 'none');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('no busy loop: with no key pressed the page schedules nothing', async () => {
+  const page = await h.newPage(browser);
+  await page.evaluateOnNewDocument(() => {
+    window.scheduled = 0;
+    for (const name of ['requestAnimationFrame', 'setTimeout', 'setInterval']) {
+      const original = window[name];
+      window[name] = function (...args) {
+        window.scheduled++;
+        return original.apply(this, args);
+      };
+    }
+  });
+  await h.openGame(page, server.url);
+  await page.evaluate(() => { window.scheduled = 0; });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(await page.evaluate(() => window.scheduled), 0, 'callbacks scheduled while idle');
+  // A key schedules its one frame, and that is all.
+  await page.evaluate(() => { window.scheduled = 0; });
+  await h.press(page, { key: 'Enter', code: 'Enter' });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal(await page.evaluate(() => window.scheduled), 1, 'callbacks scheduled for one key');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('the title, the controls table and the favicon drawn from the built-in icon', async () => {
+  const page = await h.newPage(browser);
+  await h.openGame(page, server.url);
+  assert.equal(await page.title(), 'Tilvornade');
+  const rows = await page.$$eval('#controls tr', (trs) => trs.map((tr) => tr.querySelector('th').textContent));
+  assert.deepEqual(rows, ['Enter', 'Arrows', 'Z or F11', 'X or F9', '0 or keypad 0']);
+
+  const href = await page.$eval('link[rel~="icon"]', (link) => link.href);
+  assert.match(href, /^data:image\/png;base64,/);
+  const icon = h.decodePng(Buffer.from(href.slice(href.indexOf(',') + 1), 'base64'));
+  assert.equal(icon.width, 32);
+  assert.equal(icon.height, 32);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tv-web-icon-'));
+  try {
+    const out = path.join(dir, 'icon.rgba');
+    childProcess.execFileSync(h.setting('TV_ICON_DUMP'), [out]);
+    const expected = fs.readFileSync(out);
+    assert.ok(icon.rgba.equals(expected), 'the favicon is not the built-in icon');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('on a touch screen the page says that the game needs a keyboard', async () => {
+  const page = await h.newPage(browser);
+  await h.openGame(page, server.url);
+  const note = () => page.$eval('#no-keyboard', (e) => getComputedStyle(e).display !== 'none');
+  assert.equal(await note(), false, 'the note shows on a desktop');
+  await page.setViewport({ width: 1000, height: 800, hasTouch: true });
+  await page.touchscreen.tap(100, 100);
+  assert.equal(await note(), true, 'no note after a touch');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('without WebAssembly the page says so instead of staying blank', async () => {
+  {
+    const page = await h.newPage(browser);
+    // As in a browser without it (Chromium has no switch for that).
+    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    const asked = server.requests.length;
+    await page.goto(server.url, { waitUntil: 'load' });
+    const message = await page.$eval('#message', (e) => (e.hidden ? '' : e.textContent));
+    assert.match(message, /WebAssembly/);
+    assert.equal(await page.title(), 'Tilvornade');
+    assert.ok(await page.$eval('#controls', (e) => e.getBoundingClientRect().height > 0));
+    // Nothing that cannot run is downloaded.
+    assert.deepEqual(server.requests.slice(asked), ['/']);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
+});
+
+test('without JavaScript the page says that it needs it', async () => {
+  const page = await h.newPage(browser);
+  await page.setJavaScriptEnabled(false);
+  await page.goto(server.url, { waitUntil: 'load' });
+  const text = await page.evaluate(() => document.body.innerText);
+  assert.match(text, /needs JavaScript/);
+  await page.close();
+});
+
+test('a damaged copy of the page leaves a message, not a blank page', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tv-web-broken-'));
+  const html = fs.readFileSync(path.join(h.setting('TV_WEB_SITE'), 'index.html'), 'utf8');
+  // Cut off in the middle of the game's code, as a download that broke off.
+  const start = html.indexOf('id="game-code">');
+  const cut = start + Math.floor((html.indexOf('</script>', start) - start) / 2);
+  fs.writeFileSync(path.join(dir, 'index.html'), html.slice(0, cut) + '</script>\n' +
+    html.slice(html.indexOf('<script>', cut)));
+  const broken = await h.serve(dir);
+  try {
+    const page = await h.newPage(browser);
+    await page.goto(broken.url, { waitUntil: 'load' });
+    assert.match(await page.$eval('#message', (e) => (e.hidden ? '' : e.textContent)), /damaged/);
+    assert.ok(await page.$eval('#controls', (e) => e.getBoundingClientRect().height > 0));
+    await page.close();
+  } finally {
+    await broken.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});

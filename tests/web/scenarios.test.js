@@ -1,0 +1,161 @@
+// The web page played through Chromium's input pipeline, the same scenarios
+// as the desktop's end-to-end test (tests/e2e/run.sh): after every step the
+// canvas's pixels must equal, exactly, the frame tools/tv_render_keys draws
+// for the same Windows key codes, texts included.
+'use strict';
+
+const assert = require('node:assert/strict');
+const test = require('node:test');
+const h = require('./harness.js');
+
+// Keys by their X keysym names as in the desktop test; `vk` is what the game
+// must be handed. Keypad keys come with NumLock off unless named "on".
+const K = {
+  Return: { key: 'Enter', code: 'Enter', vk: 13 },
+  KP_Enter: { key: 'Enter', code: 'NumpadEnter', vk: 13 },
+  z: { key: 'z', code: 'KeyZ', vk: 90 },
+  x: { key: 'x', code: 'KeyX', vk: 88 },
+  Left: { key: 'ArrowLeft', code: 'ArrowLeft', vk: 37 },
+  Up: { key: 'ArrowUp', code: 'ArrowUp', vk: 38 },
+  Right: { key: 'ArrowRight', code: 'ArrowRight', vk: 39 },
+  Down: { key: 'ArrowDown', code: 'ArrowDown', vk: 40 },
+  KP_Left: { key: 'ArrowLeft', code: 'Numpad4', vk: 37 },
+  KP_Up: { key: 'ArrowUp', code: 'Numpad8', vk: 38 },
+  KP_Right: { key: 'ArrowRight', code: 'Numpad6', vk: 39 },
+  KP_Down: { key: 'ArrowDown', code: 'Numpad2', vk: 40 },
+  F9: { key: 'F9', code: 'F9', vk: 120 },
+  F11: { key: 'F11', code: 'F11', vk: 122 },
+  Num_Lock: { key: 'NumLock', code: 'NumLock', vk: 144 },
+  KP_0_on: { key: '0', code: 'Numpad0', vk: 96 },
+  0: { key: '0', code: 'Digit0', vk: 48 },
+};
+
+test('the desktop scenarios, frame by frame', async (t) => {
+  const site = h.setting('TV_WEB_SITE');
+  const server = await h.serve(site);
+  const browser = await h.launch();
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+  });
+  const page = await h.newPage(browser);
+  await h.openGame(page, server.url);
+  await page.evaluate(() => {
+    window.gameKeys = [];
+    Module.onGameKey = (vk) => window.gameKeys.push(vk);
+  });
+
+  const codes = [];
+  const send = async (keys) => {
+    for (const k of keys) {
+      await h.press(page, k);
+      codes.push(k.vk);
+    }
+  };
+  // The reference must change with the step, or the step would prove nothing.
+  const step = async (label, keys) => {
+    const before = h.reference(codes);
+    await send(keys);
+    const after = h.reference(codes);
+    assert.ok(!before.equals(after), `${label}: the keys change nothing in the reference frame`);
+    await h.expectFrame(page, after, label);
+  };
+
+  await h.expectFrame(page, h.reference([]), 'title');
+  await step('start', [K.Return]);
+  await step('take-out-mode', [K.z]);
+  await step('choose-stock-piece', [K.Down, K.KP_Down]);
+  await step('mirror', [K.x]);
+  await step('take-out', [K.KP_Enter]);
+  await step('shift', [K.Right, K.Down]);
+  await step('turn', [K.F9]);
+  await step('put-down', [K.Return]);
+  await step('lift', [K.Return]);
+  await step('shift-lifted', [K.KP_Left]);
+  await step('put-down-again', [K.Return]);
+
+  // Shift is a key of its own and leaves the code of Z alone.
+  {
+    const before = h.reference(codes);
+    const shift = { key: 'Shift', code: 'ShiftLeft', modifiers: h.SHIFT };
+    await h.press(page, { ...shift, keyUp: false });
+    await h.press(page, { key: 'Z', code: 'KeyZ', modifiers: h.SHIFT });
+    await h.release(page, { ...shift, modifiers: 0 });
+    codes.push(16, 90);
+    const after = h.reference(codes);
+    assert.ok(!before.equals(after), 'take-out-mode-again: no change in the reference');
+    await h.expectFrame(page, after, 'take-out-mode-again');
+  }
+
+  await step('store-mode', [K.F11]);
+  await step('store', [K.Return]);
+  // The keypad 0 with NumLock on is keypad 0; with it off, Insert.
+  await step('numlock-keypad-0-title', [K.Num_Lock, K.KP_0_on]);
+  await step('numlock-off-start', [K.Num_Lock, K.Return]);
+  await step('digit-0-title', [K[0]]);
+
+  // 400 keys with no pause, the desktop test's own pseudo-random sequence:
+  // an O piece taken out and walked about (never against the frame, so every
+  // step moves it and a lost or doubled key shows), put down, then the stock
+  // choice stepped up and down and the mirror choice toggled.
+  {
+    let seed = 20240613n;
+    const randomBelow = (n) => {
+      seed = (seed * 1103515245n + 12345n) % 2147483648n;
+      return Number((seed >> 16n) % BigInt(n));
+    };
+    const flood = [K.Return, K.z, K.Down, K.Return];
+    let x = 3, y = 4;
+    for (let i = 0; i < 250; i++) {
+      let name;
+      for (;;) {
+        const r = randomBelow(4);
+        if (r === 0 && x > 3) { x--; name = 'Left'; break; }
+        if (r === 1 && x < 4) { x++; name = 'Right'; break; }
+        if (r === 2 && y > 2) { y--; name = 'Up'; break; }
+        if (r === 3 && y < 6) { y++; name = 'Down'; break; }
+      }
+      flood.push(randomBelow(3) === 0 ? K[`KP_${name}`] : K[name]);
+    }
+    flood.push(K.Return, K.z);
+    const choice = [K.Up, K.Down, K.Up, K.Down, K.x, K.F9];
+    for (let i = 0; i < 144; i++) flood.push(choice[randomBelow(choice.length)]);
+    assert.equal(flood.length, 400);
+    await step('flood-of-400-keys', flood);
+  }
+
+  // Held from column 1, Right reaches column 5 only through the repeated
+  // key-downs; once there, more repeats change nothing.
+  await send([K[0], K.Return, K.Left, K.Left, K.Left, K.Left]);
+  await h.expectFrame(page, h.reference(codes), 'cursor-to-column-1');
+  {
+    const onePress = h.reference([...codes, 39]);
+    await h.press(page, { ...K.Right, keyUp: false });
+    for (let i = 0; i < 5; i++) await h.press(page, { ...K.Right, autoRepeat: true, keyUp: false });
+    await h.release(page, K.Right);
+    codes.push(39, 39, 39, 39, 39, 39);
+    const held = h.reference(codes);
+    assert.ok(!onePress.equals(held), 'held Right: one press and many look the same');
+    await h.expectFrame(page, held, 'held-right-repeats');
+  }
+
+  // Covered by another tab and shown again: the same frame, and the next key
+  // acts on the state as it was.
+  {
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await other.close();
+    await page.bringToFront();
+    await h.expectFrame(page, h.reference(codes), 'uncovered');
+    await step('key-after-uncover', [K.Up]);
+  }
+
+  // A new density (zoom, another screen) keeps the frame.
+  await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: 2 });
+  await h.expectFrame(page, h.reference(codes), 'after-ratio-change');
+  await step('key-after-ratio-change', [K.Down]);
+
+  const delivered = await page.evaluate(() => window.gameKeys);
+  assert.deepEqual(delivered, codes, 'the codes the game was handed');
+  assert.deepEqual(page.problems, []);
+});

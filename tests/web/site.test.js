@@ -1,0 +1,102 @@
+// The built site as files: small, self-contained, relative, and working
+// from any static server, under any path, from a copied folder and from
+// file://.
+'use strict';
+
+const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const test = require('node:test');
+const h = require('./harness.js');
+
+const site = h.setting('TV_WEB_SITE');
+
+function files(dir) {
+  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
+    e.isDirectory() ? files(path.join(dir, e.name)).map((f) => path.join(e.name, f)) : [e.name]);
+}
+
+test('the whole site is at most 200 KiB', () => {
+  const sizes = files(site).map((f) => fs.statSync(path.join(site, f)).size);
+  const total = sizes.reduce((a, b) => a + b, 0);
+  assert.ok(total <= 200 * 1024, `${total} bytes`);
+});
+
+test('the site is one page with the game in it, and nothing from elsewhere', () => {
+  assert.deepEqual(files(site), ['index.html']);
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  assert.match(html, /<script type="text\/x-tilvornade" id="game-code">var Module/);
+  assert.match(html, /<title>Tilvornade<\/title>/);
+  // Nothing fetched at all: no font, no library, no second file.
+  assert.doesNotMatch(html, /(src|href)\s*=\s*["'](?!data:)[^"']/);
+  assert.doesNotMatch(html, /@[A-Z_]+@/, 'a placeholder of the template is left');
+});
+
+// Opens the game at `url` and plays a few keys against the reference.
+async function playAt(browser, url) {
+  const page = await h.newPage(browser);
+  await h.openGame(page, url);
+  await h.expectFrame(page, h.reference([]), 'title');
+  const keys = [
+    { key: 'Enter', code: 'Enter', vk: 13 },
+    { key: 'z', code: 'KeyZ', vk: 90 },
+    { key: 'Enter', code: 'Enter', vk: 13 },
+  ];
+  for (const k of keys) await h.press(page, k);
+  await h.expectFrame(page, h.reference(keys.map((k) => k.vk)), 'after-take-out');
+  const problems = page.problems.slice();
+  await page.close();
+  return problems;
+}
+
+test('a copied folder served under another path prefix', async (t) => {
+  const top = fs.mkdtempSync(path.join(os.tmpdir(), 'tv-web-copy-'));
+  const copy = path.join(top, 'elsewhere');
+  fs.cpSync(site, copy, { recursive: true });
+  // Only this path serves anything; a page that asked for /tilvornade.js
+  // or /index.html would get a 404.
+  const server = await h.serve(copy, '/games/puzzles/tilvornade/');
+  const browser = await h.launch();
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+    fs.rmSync(top, { recursive: true, force: true });
+  });
+  assert.deepEqual(await playAt(browser, server.url), []);
+  // Everything the page asked for lies under its own folder.
+  assert.deepEqual(server.requests.filter((p) => !p.startsWith('/games/puzzles/tilvornade/')), []);
+});
+
+test('the page opened from file://', async (t) => {
+  const top = fs.mkdtempSync(path.join(os.tmpdir(), 'tv-web-file-'));
+  fs.cpSync(site, top, { recursive: true });
+  const browser = await h.launch();
+  t.after(async () => {
+    await browser.close();
+    fs.rmSync(top, { recursive: true, force: true });
+  });
+  assert.deepEqual(await playAt(browser, `file://${path.join(top, 'index.html')}`), []);
+});
+
+test('served by Python\'s static server, as `./dev.sh web` does', async (t) => {
+  const server = childProcess.spawn('python3',
+    ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, '0'],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  const browser = await h.launch();
+  t.after(async () => {
+    server.kill();
+    await browser.close();
+  });
+  const port = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /port (\d+)/.exec(out);
+      if (m) resolve(Number(m[1]));
+    });
+    server.on('exit', (code) => reject(new Error(`http.server ended with ${code}`)));
+  });
+  assert.deepEqual(await playAt(browser, `http://127.0.0.1:${port}/`), []);
+});
