@@ -13,17 +13,17 @@ void TForm::ShowImage(TImage* image) {
 }
 
 void TForm::Create() {
-  TWindowSpec spec;
-  spec.Caption = Caption;
-  spec.Left = Left;
-  spec.Top = Top;
-  spec.ClientWidth = ClientWidth;
-  spec.ClientHeight = ClientHeight;
-  spec.Resizable = BorderStyle == TBorderStyle::bsSizeable;
-  spec.Color = Color;
+  TWindowDesc desc;
+  desc.Caption = Caption;
+  desc.Left = Left;
+  desc.Top = Top;
+  desc.ClientWidth = ClientWidth;
+  desc.ClientHeight = ClientHeight;
+  desc.Resizable = BorderStyle == TBorderStyle::bsSizeable;
+  desc.Color = Color;
   if (IconSize > 0 && IconPixels.size() == static_cast<std::size_t>(IconSize) * IconSize) {
-    spec.Icon = IconPixels.data();
-    spec.IconSize = IconSize;
+    desc.Icon = IconPixels.data();
+    desc.IconSize = IconSize;
   }
   TWindowEvents events;
   events.KeyDown = [this](std::uint16_t key, TShiftState shift) {
@@ -36,7 +36,7 @@ void TForm::Create() {
       if (Dirty()) Present();
     });
   };
-  frontend::OpenWindow(spec, std::move(events));
+  frontend::OpenWindow(desc, std::move(events));
 
   if (OnCreate) OnCreate(this);
   frontend::ShowWindow();

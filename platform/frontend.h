@@ -31,7 +31,7 @@
 
 namespace platform {
 
-struct TFontSpec;
+struct TFontDesc;
 struct TTextTable;
 
 // Modifier keys held with a key press.
@@ -39,7 +39,7 @@ using TShiftState = unsigned;
 inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
 
 // What the window is to look like when it opens.
-struct TWindowSpec {
+struct TWindowDesc {
   std::string Caption;
   // Wished-for top-left of the whole window, frame included, as a form's
   // Left and Top; the front end keeps it on the screen (PlaceWindow).
@@ -75,10 +75,10 @@ void Start();
 // Makes the text source the canvas draws with: the system's font for `font`
 // where the front end has one, otherwise the built-in `table`. Throws
 // EGraphicsError when neither can draw the game's texts.
-void UseFonts(const TFontSpec& font, const TTextTable& table);
+void UseFonts(const TFontDesc& font, const TTextTable& table);
 
 // Opens the one window, hidden until ShowWindow. Throws EPlatformError.
-void OpenWindow(const TWindowSpec& spec, TWindowEvents events);
+void OpenWindow(const TWindowDesc& desc, TWindowEvents events);
 void ShowWindow();
 
 // Puts the frame on the screen now, scaled by the window's whole factor.

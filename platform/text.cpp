@@ -42,7 +42,7 @@ std::u32string DecodeUtf8(std::string_view utf8) {
   return out;
 }
 
-std::u32string NeededCharacters(const TFontSpec& font) {
+std::u32string NeededCharacters(const TFontDesc& font) {
   std::u32string all;
   for (const char* text : font.Texts) AppendCodePoints(text, all);
   if (font.AsciiToo) {

@@ -14,7 +14,7 @@
 namespace platform {
 
 // The font a program wants, as one description a front end can look up.
-struct TFontSpec {
+struct TFontDesc {
   const char* Family = "";  // as the canvas's Font.Name asks for it
   int Points = 0;           // as Font.Size asks for it
   int PixelHeight = 0;      // em height at 96 pixels per inch
@@ -35,7 +35,7 @@ std::u32string DecodeUtf8(std::string_view utf8);
 
 // Every character a font must have for `font`: those of its texts, and
 // printable ASCII where it asks for that too; sorted, each once.
-std::u32string NeededCharacters(const TFontSpec& font);
+std::u32string NeededCharacters(const TFontDesc& font);
 
 // One text rendered ahead of time: per pixel, how far it goes from the
 // background (0) to the text colour (255), row by row, zero runs packed.

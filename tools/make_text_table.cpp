@@ -48,10 +48,10 @@ std::string BaseName(const std::string& path) {
 }
 
 std::string Generate() {
-  platform::TFontSpec spec = view::GameFont;
-  spec.Family = kTableFamily;
-  spec.Fallbacks = {};
-  const platform::FontChoice choice = platform::FindSystemGameFont(spec);
+  platform::TFontDesc desc = view::GameFont;
+  desc.Family = kTableFamily;
+  desc.Fallbacks = {};
+  const platform::FontChoice choice = platform::FindSystemGameFont(desc);
   if (choice.family != kTableFamily) {
     throw std::runtime_error(std::string("the table is made from ") + kTableFamily +
                              ", which is not installed (package " + platform::FontPackage + ")");

@@ -42,7 +42,7 @@ inline constexpr const char* AllTexts[] = {
 static_assert(std::size(AllTexts) == std::size(WhiteOnBlackTexts) + std::size(BlackOnWhiteTexts),
               "every text is drawn in one of the two colour pairs");
 
-inline constexpr platform::TFontSpec GameFont{
+inline constexpr platform::TFontDesc GameFont{
     GameFontName, GameFontSize, GameFontPixels, GameFontFallbacks, WindowsFontFallbacks, AllTexts};
 
 // Every text of AllTexts in the game font, rendered ahead of time

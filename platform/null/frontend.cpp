@@ -12,13 +12,13 @@ const char* Name() { return "null"; }
 
 void Start() {}
 
-void UseFonts(const TFontSpec&, const TTextTable& table) {
+void UseFonts(const TFontDesc&, const TTextTable& table) {
   // Kept for the whole run: canvases may draw texts until the program ends.
   static TTableTextSource source(table);
   SetTextSource(&source);
 }
 
-void OpenWindow(const TWindowSpec&, TWindowEvents) {}
+void OpenWindow(const TWindowDesc&, TWindowEvents) {}
 void ShowWindow() {}
 void Present(const TCanvas&) {}
 

@@ -107,7 +107,7 @@ std::string LatinFamilyName(std::string_view family) {
   return plain;
 }
 
-std::string FontNotFoundMessage(const TFontSpec& font, const TInstallContext& how) {
+std::string FontNotFoundMessage(const TFontDesc& font, const TInstallContext& how) {
   std::string looked;
   auto add = [&looked](std::string_view family) {
     const std::string name = LatinFamilyName(family);
@@ -132,7 +132,7 @@ std::string FontNotFoundMessage(const TFontSpec& font, const TInstallContext& ho
   return message + "ask the administrator to run " + command;
 }
 
-FontChoice FindGameFont(const FontSource& source, const TFontSpec& font) {
+FontChoice FindGameFont(const FontSource& source, const TFontDesc& font) {
   const std::u32string needed = NeededCharacters(font);
   std::vector<std::string> families{font.Family};
   families.insert(families.end(), font.Fallbacks.begin(), font.Fallbacks.end());
@@ -300,7 +300,7 @@ bool NeedsFullFontConfig(const char* const* environment, bool inSandbox) {
   return false;
 }
 
-FontChoice FindSystemGameFont(const TFontSpec& font) {
+FontChoice FindSystemGameFont(const TFontDesc& font) {
   const bool full = NeedsFullFontConfig(environ, access("/.flatpak-info", F_OK) == 0);
   if (const FontSource* fast = full ? nullptr : FastFontSource()) {
     try {

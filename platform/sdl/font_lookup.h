@@ -57,7 +57,7 @@ TInstallContext ThisSystem();
 std::string LatinFamilyName(std::string_view family);
 
 // Which families were looked for and what to install, in plain ASCII.
-std::string FontNotFoundMessage(const TFontSpec& font, const TInstallContext& how);
+std::string FontNotFoundMessage(const TFontDesc& font, const TInstallContext& how);
 
 // No installed font can draw the game's texts. The message says what to
 // install.
@@ -70,7 +70,7 @@ class FontNotFound : public std::runtime_error {
 // NeededCharacters(font): font.Family, each of font.Fallbacks, then any face
 // covering Japanese (proportional ones before fixed-width ones). A family
 // step accepts only faces that carry that family name. Throws FontNotFound.
-FontChoice FindGameFont(const FontSource& source, const TFontSpec& font);
+FontChoice FindGameFont(const FontSource& source, const TFontDesc& font);
 
 // The system's fontconfig with its full configuration.
 const FontSource& SystemFontSource();
@@ -87,6 +87,6 @@ bool NeedsFullFontConfig(const char* const* environment, bool inSandbox);
 
 // FindGameFont over the system's fontconfig: the fast configuration first,
 // unless NeedsFullFontConfig, then the full one.
-FontChoice FindSystemGameFont(const TFontSpec& font);
+FontChoice FindSystemGameFont(const TFontDesc& font);
 
 }  // namespace platform

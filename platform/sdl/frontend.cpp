@@ -178,7 +178,7 @@ void Start() {
   SDL_EventState(SDL_TEXTEDITING, SDL_DISABLE);
 }
 
-void UseFonts(const TFontSpec& font, const TTextTable&) {
+void UseFonts(const TFontDesc& font, const TTextTable&) {
   // Linux draws with the installed font; the built-in table is for systems
   // without one.
   TTtfTextSource& source = SystemTextSource(font);
@@ -189,38 +189,38 @@ void UseFonts(const TFontSpec& font, const TTextTable&) {
   source.Preload(wanted);
 }
 
-void OpenWindow(const TWindowSpec& spec, TWindowEvents events) {
+void OpenWindow(const TWindowDesc& desc, TWindowEvents events) {
   TState& s = State();
   s.events = std::move(events);
   const int display = 0;
   Uint32 flags = SDL_WINDOW_HIDDEN;
-  if (spec.Resizable) flags |= SDL_WINDOW_RESIZABLE;
-  int width = spec.ClientWidth, height = spec.ClientHeight;
+  if (desc.Resizable) flags |= SDL_WINDOW_RESIZABLE;
+  int width = desc.ClientWidth, height = desc.ClientHeight;
   // A Wayland compositor scales every window by its output's whole factor;
   // at that many pixels a point the frame stays sharp. Elsewhere the window
   // is that many times the size.
   if (s.wayland) {
     flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   } else {
-    s.scale = QueryScaleFactor(display, spec.ClientWidth, spec.ClientHeight);
+    s.scale = QueryScaleFactor(display, desc.ClientWidth, desc.ClientHeight);
     width *= s.scale;
     height *= s.scale;
   }
   // Where the whole window would not fit, nearer; the frame is not known
   // yet (see CheckPlacement).
-  TPoint place{spec.Left, spec.Top};
+  TPoint place{desc.Left, desc.Top};
   s.placed = true;
   if (!s.wayland && SDL_GetDisplayUsableBounds(display, &s.area) == 0) {
-    place = PlaceWindow(spec.Left, spec.Top, width, height, s.area.x, s.area.y, s.area.w, s.area.h);
+    place = PlaceWindow(desc.Left, desc.Top, width, height, s.area.x, s.area.y, s.area.w, s.area.h);
     s.placed = false;
   }
-  s.window = SDL_CreateWindow(spec.Caption.c_str(), place.X, place.Y, width, height, flags);
+  s.window = SDL_CreateWindow(desc.Caption.c_str(), place.X, place.Y, width, height, flags);
   if (!s.window) throw EPlatformError(std::string("cannot create the window: ") + SDL_GetError());
 
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
   if (!surface) {
     const std::string why = SDL_GetError();
-    const std::string errors = OpenRenderer(s, spec.ClientWidth, spec.ClientHeight);
+    const std::string errors = OpenRenderer(s, desc.ClientWidth, desc.ClientHeight);
     if (!errors.empty()) {
       const Uint32 format = SDL_GetWindowPixelFormat(s.window);
       const int bits = format == SDL_PIXELFORMAT_UNKNOWN ? 0 : SDL_BITSPERPIXEL(format);
@@ -240,10 +240,10 @@ void OpenWindow(const TWindowSpec& spec, TWindowEvents events) {
   }
 
   // Set once the window is final: SDL's GL renderer makes the window anew.
-  if (spec.Icon && spec.IconSize > 0) {
+  if (desc.Icon && desc.IconSize > 0) {
     // SDL only reads the pixels; the cast does not let it write them.
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(spec.Icon), spec.IconSize, spec.IconSize, 32, spec.IconSize * 4,
+        const_cast<std::uint32_t*>(desc.Icon), desc.IconSize, desc.IconSize, 32, desc.IconSize * 4,
         SDL_PIXELFORMAT_ARGB8888);
     if (icon) {
       SDL_SetWindowIcon(s.window, icon);
@@ -255,9 +255,9 @@ void OpenWindow(const TWindowSpec& spec, TWindowEvents events) {
   if (surface) {
     SDL_FillRect(
         surface, nullptr,
-        SDL_MapRGB(surface->format, RedOf(spec.Color), GreenOf(spec.Color), BlueOf(spec.Color)));
+        SDL_MapRGB(surface->format, RedOf(desc.Color), GreenOf(desc.Color), BlueOf(desc.Color)));
   } else {
-    SDL_SetRenderDrawColor(s.renderer, RedOf(spec.Color), GreenOf(spec.Color), BlueOf(spec.Color),
+    SDL_SetRenderDrawColor(s.renderer, RedOf(desc.Color), GreenOf(desc.Color), BlueOf(desc.Color),
                            255);
     SDL_RenderClear(s.renderer);
   }

@@ -80,11 +80,11 @@ TTtfTextSource::TCoverage TTtfTextSource::RenderCoverage(const TFont& font, std:
   return coverage;
 }
 
-TTtfTextSource& SystemTextSource(const TFontSpec& spec) {
+TTtfTextSource& SystemTextSource(const TFontDesc& desc) {
   // The program draws with one font; whatever name is asked for resolves to
   // the best installed face that covers its texts. The lookup runs once.
-  static TTtfTextSource source([spec, choice = std::optional<FontChoice>()](const TFont&) mutable {
-    if (!choice) choice = FindSystemGameFont(spec);
+  static TTtfTextSource source([desc, choice = std::optional<FontChoice>()](const TFont&) mutable {
+    if (!choice) choice = FindSystemGameFont(desc);
     return TFontFile{choice->file, choice->index};
   });
   return source;

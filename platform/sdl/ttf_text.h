@@ -54,6 +54,6 @@ class TTtfTextSource : public TTextSource {
 };
 
 // The source that draws with fontconfig's best match for `font`, made once.
-TTtfTextSource& SystemTextSource(const TFontSpec& font);
+TTtfTextSource& SystemTextSource(const TFontDesc& font);
 
 }  // namespace platform

@@ -110,7 +110,7 @@ void Start() {
   Window().started = true;
 }
 
-void UseFonts(const TFontSpec& font, const TTextTable& table) {
+void UseFonts(const TFontDesc& font, const TTextTable& table) {
   // No font is downloaded: the page draws the texts rendered at build time,
   // so its frames are the desktop's, pixel for pixel.
   if (std::string_view(font.Family) != table.Family || font.Points != table.Points) {
@@ -129,20 +129,20 @@ void UseFonts(const TFontSpec& font, const TTextTable& table) {
   source = std::move(next);
 }
 
-void OpenWindow(const TWindowSpec& spec, TWindowEvents events) {
+void OpenWindow(const TWindowDesc& desc, TWindowEvents events) {
   TWebWindow& w = Window();
   if (!w.started) throw EPlatformError("cannot open the window before the page is started");
-  w.width = spec.ClientWidth;
-  w.height = spec.ClientHeight;
+  w.width = desc.ClientWidth;
+  w.height = desc.ClientHeight;
   w.events = std::move(events);
   w.icon.clear();
-  if (spec.Icon && spec.IconSize > 0) {
-    const std::size_t n = static_cast<std::size_t>(spec.IconSize) * spec.IconSize;
+  if (desc.Icon && desc.IconSize > 0) {
+    const std::size_t n = static_cast<std::size_t>(desc.IconSize) * desc.IconSize;
     w.icon.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) w.icon.push_back(ToCanvasBytes(spec.Icon[i], true));
+    for (std::size_t i = 0; i < n; ++i) w.icon.push_back(ToCanvasBytes(desc.Icon[i], true));
   }
-  tv_web_open(spec.Caption.c_str(), w.width, w.height, spec.Color,
-              w.icon.empty() ? nullptr : w.icon.data(), w.icon.empty() ? 0 : spec.IconSize);
+  tv_web_open(desc.Caption.c_str(), w.width, w.height, desc.Color,
+              w.icon.empty() ? nullptr : w.icon.data(), w.icon.empty() ? 0 : desc.IconSize);
   w.icon.clear();
   w.icon.shrink_to_fit();
   w.open = true;

@@ -44,7 +44,7 @@ struct TWin32 {
   bool registered = false;
   HWND window = nullptr;
   DWORD style = kFixedStyle;
-  TWindowSpec wanted;
+  TWindowDesc wanted;
   TWindowEvents events;
   int factor = 1;
   const TCanvas* last = nullptr;  // the frame WM_PAINT shows again
@@ -305,7 +305,7 @@ void Start() {
   ReleaseDC(nullptr, screen);
 }
 
-void UseFonts(const TFontSpec& font, const TTextTable& table) {
+void UseFonts(const TFontDesc& font, const TTextTable& table) {
   TWin32& s = State();
   SetTextSource(nullptr);
   s.text.reset();
@@ -326,7 +326,7 @@ void UseFonts(const TFontSpec& font, const TTextTable& table) {
   SetTextSource(s.text.get());
 }
 
-void OpenWindow(const TWindowSpec& wanted, TWindowEvents events) {
+void OpenWindow(const TWindowDesc& wanted, TWindowEvents events) {
   TWin32& s = State();
   s.wanted = wanted;
   s.events = std::move(events);

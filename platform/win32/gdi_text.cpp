@@ -39,7 +39,7 @@ HFONT MakeFont(const std::wstring& family, int pixelHeight) {
   return CreateFontIndirectW(&lf);
 }
 
-std::wstring CharactersOf(const TFontSpec& font) {
+std::wstring CharactersOf(const TFontDesc& font) {
   // GetGlyphIndicesW takes UTF-16 units; beyond the first plane a character
   // is a surrogate pair.
   std::wstring units;
@@ -98,7 +98,7 @@ TFaceCheck CheckFace(HDC dc, const std::wstring& family, int pixelHeight,
 
 }  // namespace
 
-std::vector<TFaceCheck> CheckFaces(const TFontSpec& font) {
+std::vector<TFaceCheck> CheckFaces(const TFontDesc& font) {
   std::vector<TFaceCheck> checks;
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) return checks;

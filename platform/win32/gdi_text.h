@@ -34,10 +34,10 @@ struct TFaceCheck {
 // and it has a glyph for every character of font.Texts (and printable ASCII
 // where font.AsciiToo). Returns one check per family tried, in order; the
 // search stops at the first accepted one.
-std::vector<TFaceCheck> CheckFaces(const TFontSpec& font);
+std::vector<TFaceCheck> CheckFaces(const TFontDesc& font);
 
 // The characters a face must cover for `font`, each once.
-std::wstring CharactersOf(const TFontSpec& font);
+std::wstring CharactersOf(const TFontDesc& font);
 
 // Makes the GDI font for a family at a pixel (em) height.
 HFONT MakeFont(const std::wstring& family, int pixelHeight);

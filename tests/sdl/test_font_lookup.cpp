@@ -294,10 +294,10 @@ TEST(FindGameFontTest, NeededCharactersHoldEveryText) {
 
 TEST(FindGameFontTest, NeededCharactersDecodeUtf8AndMarkWhatIsMalformed) {
   const char* const texts[] = {"a\xC3\xA9", "\xE2\x82\xAC\xF0\x9F\x98\x80", "\xFF", "\xE2\x82"};
-  platform::TFontSpec spec;
-  spec.Texts = texts;
-  spec.AsciiToo = false;
-  EXPECT_EQ(platform::NeededCharacters(spec),
+  platform::TFontDesc desc;
+  desc.Texts = texts;
+  desc.AsciiToo = false;
+  EXPECT_EQ(platform::NeededCharacters(desc),
             (std::u32string{U'a', U'\u00E9', U'\u20AC', U'\uFFFD', U'\U0001F600'}));
 }
 

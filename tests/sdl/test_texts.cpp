@@ -17,10 +17,10 @@ using platform::TTextImage;
 
 // The face the table is made from.
 platform::TFontFile TableFace() {
-  platform::TFontSpec spec = view::GameFont;
-  spec.Family = view::TableFontFamily;
-  spec.Fallbacks = {};
-  const platform::FontChoice choice = platform::FindSystemGameFont(spec);
+  platform::TFontDesc desc = view::GameFont;
+  desc.Family = view::TableFontFamily;
+  desc.Fallbacks = {};
+  const platform::FontChoice choice = platform::FindSystemGameFont(desc);
   EXPECT_EQ(choice.family, view::TableFontFamily);
   return {choice.file, choice.index};
 }

@@ -237,7 +237,7 @@ std::string Hex(platform::TColor c) {
 }
 
 int Fonts(const std::string& dir) {
-  const platform::TFontSpec& game = view::GameFont;
+  const platform::TFontDesc& game = view::GameFont;
   const auto checks = platform::win32::CheckFaces(game);
   std::wstring accepted;
   for (const auto& check : checks) {
