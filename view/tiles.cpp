@@ -567,14 +567,27 @@ constexpr std::array<TilePixels, TileCount> MakeTiles() {
   return tiles;
 }
 
-constexpr std::array<TilePixels, TileCount> kTiles = MakeTiles();
+// Decoding once at compile time is what turns a malformed picture into a
+// build error...
+static_assert(MakeTiles()[TileEmpty][0] != 0 && Decode(kStockInks, kIconRows)[0] != 0);
 
-constexpr IconPixels kIcon = Decode(kStockInks, kIconRows);
+// ...and decoding again at start-up keeps the program small: the rows of
+// characters are a quarter of the pixels' size (the web page loads every
+// byte before its first frame). Not constexpr, so the compiler does not
+// store the decoded pixels instead.
+std::array<TilePixels, TileCount> DecodeTiles() { return MakeTiles(); }
+IconPixels DecodeIcon() { return Decode(kStockInks, kIconRows); }
 
 }  // namespace
 
-const TilePixels& TileArgb(int index) { return kTiles.at(static_cast<std::size_t>(index)); }
+const TilePixels& TileArgb(int index) {
+  static const std::array<TilePixels, TileCount> tiles = DecodeTiles();
+  return tiles.at(static_cast<std::size_t>(index));
+}
 
-const IconPixels& IconArgb() { return kIcon; }
+const IconPixels& IconArgb() {
+  static const IconPixels icon = DecodeIcon();
+  return icon;
+}
 
 }  // namespace view
