@@ -236,6 +236,40 @@ std::string Hex(platform::TColor c) {
   return text;
 }
 
+// The game's GDI text picture judged apart from the code that made it: its
+// box is the text's advance width by the font's line height as GDI itself
+// measures them, most of it is the background, and some of it is the ink.
+std::string CheckGdiText(const std::wstring& face, int pixelHeight, const char* text,
+                         const platform::TTextImage& image, platform::TColor fg,
+                         platform::TColor bg) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = platform::win32::MakeFont(face, pixelHeight);
+  if (!dc || !font) return "cannot measure the text";
+  HGDIOBJ old = SelectObject(dc, font);
+  const std::wstring wide = platform::win32::Widen(text);
+  SIZE size{};
+  TEXTMETRICW metrics{};
+  const bool measured =
+      GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size) &&
+      GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+  if (!measured) return "cannot measure the text";
+  if (image.Width != size.cx || image.Height != metrics.tmHeight) {
+    return "picture " + std::to_string(image.Width) + "x" + std::to_string(image.Height) +
+           ", GDI measures " + std::to_string(size.cx) + "x" + std::to_string(metrics.tmHeight);
+  }
+  std::size_t background = 0, ink = 0;
+  for (platform::TColor c : image.Pixels) {
+    background += c == bg;
+    ink += c == fg;
+  }
+  if (background * 2 < image.Pixels.size()) return "less than half of the box is the background";
+  if (ink == 0) return "no pixel has the text colour";
+  return {};
+}
+
 int Fonts(const std::string& dir) {
   const platform::TFontDesc& game = view::GameFont;
   const auto checks = platform::win32::CheckFaces(game);
@@ -262,6 +296,12 @@ int Fonts(const std::string& dir) {
     for (const auto& pair : pairs) {
       font.Color = pair[0];
       const platform::TTextImage image = source.Render(font, view::AllTexts[i], pair[1]);
+      if (const std::string why =
+              CheckGdiText(accepted, game.PixelHeight, view::AllTexts[i], image, pair[0], pair[1]);
+          !why.empty()) {
+        std::fprintf(stderr, "tv_wine_probe: text %zu: %s\n", i, why.c_str());
+        return 1;
+      }
       // As the screen shows it: R, G, B bytes, top row first.
       std::vector<unsigned char> rgb;
       for (platform::TColor c : image.Pixels) {
