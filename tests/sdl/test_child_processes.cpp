@@ -55,7 +55,15 @@ TEST_F(ChildProcessesTest, SignalsTheChildrenAndNoGrandchild) {
   close(pipe_fds[0]);
   close(pipe_fds[1]);
 
+  // The grandchild's parent is held stopped while the children are
+  // signalled: were it to die at once, its orphan would come to this
+  // process (the subreaper) before the scan reached it.
+  ASSERT_EQ(kill(parent, SIGSTOP), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(parent, &status, WUNTRACED), parent);
+  ASSERT_TRUE(WIFSTOPPED(status));
   EXPECT_EQ(SignalChildren(getpid(), SIGTERM), 2);
+  ASSERT_EQ(kill(parent, SIGCONT), 0);
   EXPECT_EQ(TermSignalOf(plain), SIGTERM);
   EXPECT_EQ(TermSignalOf(parent), SIGTERM);
   // Not ours: still there, and now an orphan this process reaps.
