@@ -36,17 +36,8 @@ missing=()
 for tool in em++ cmake ninja python3; do
   command -v "$tool" >/dev/null || missing+=("${package_of[$tool]}")
 done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  sudo=()
-  if [[ $(id -u) -ne 0 ]]; then
-    command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-    sudo=(sudo)
-  fi
-  log "installing ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
+source "$root/tools/packages.sh"
+[[ ${#missing[@]} -eq 0 ]] || install_packages "${missing[@]}"
 
 # Debian's em++ finds its JavaScript modules (acorn, ...) only here, and
 # works from its frozen library cache: EM_CACHE must stay unset.

@@ -46,15 +46,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-fail() {
-  echo "FAIL: $case_name: $*" >&2
-  if [[ -s $scratch/game.log ]]; then
-    echo "--- game output:" >&2
-    cat "$scratch/game.log" >&2
-  fi
-  exit 1
-}
-pass() { echo "ok: $case_name: $*"; }
+check_label=$case_name
 
 # xvfb SCREEN: a private X server with one screen of that geometry.
 xvfb() {

@@ -24,14 +24,6 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  if [[ -s $scratch/game.log ]]; then
-    echo "--- game output:" >&2
-    cat "$scratch/game.log" >&2
-  fi
-  exit 1
-}
 
 DESTDIR=$scratch/root "$cmake" --install "$build" --prefix /usr >"$scratch/install.log" ||
   { cat "$scratch/install.log" >&2; fail "cmake --install"; }

@@ -1,5 +1,6 @@
 # Sourced by the scripts that need a private X server (end-to-end, install
-# and start-up measurements).
+# and start-up measurements): starting it, ending process groups, and the
+# verdicts of their checks.
 #
 # start_private_xvfb DIR XVFB-ARGS...
 #   Starts Xvfb in a process group of its own on a display number it picks
@@ -39,3 +40,17 @@ stop_group() {
   kill -KILL -- "-$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
+
+# fail WHY / pass WHAT
+#   A check's verdict, prefixed with $check_label where the caller sets it.
+#   fail also shows $scratch/game.log, where the caller keeps the game's
+#   output, and ends the script with 1.
+fail() {
+  echo "FAIL: ${check_label:+$check_label: }$*" >&2
+  if [[ -s ${scratch:-}/game.log ]]; then
+    echo "--- game output:" >&2
+    cat "$scratch/game.log" >&2
+  fi
+  exit 1
+}
+pass() { echo "ok: ${check_label:+$check_label: }$*"; }

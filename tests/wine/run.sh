@@ -70,15 +70,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-fail() {
-  echo "FAIL: $*" >&2
-  if [[ -s $scratch/game.log ]]; then
-    echo "--- game output:" >&2
-    cat "$scratch/game.log" >&2
-  fi
-  exit 1
-}
-pass() { echo "ok: $*"; }
 # A command that fails where no check expected it still says where.
 trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
 
