@@ -30,7 +30,6 @@ void TForm::Create() {
     Application->Guard([&] { DispatchKeyDown(key, shift); });
   };
   events.Paint = [this] { Application->Guard([&] { DispatchPaint(); }); };
-  events.Close = [] {};
   events.Idle = [this] {
     Application->Guard([&] {
       if (Dirty()) Present();
