@@ -14,6 +14,16 @@ for tool in makensis zip; do
   command -v "$tool" >/dev/null || { echo "package.sh: $tool not found (apt-get install nsis zip)" >&2; exit 1; }
 done
 
+# One time for every file and folder of both downloads, so one commit makes
+# the same bytes wherever and whenever it is built: SOURCE_DATE_EPOCH, or
+# else the last commit's time (a tree without git history gets a fixed day).
+epoch=${SOURCE_DATE_EPOCH:-}
+if [[ -z $epoch ]]; then
+  epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null || true)
+fi
+[[ -n $epoch ]] || epoch=$(TZ=UTC date -d '2026-01-01 00:00:00' +%s)
+[[ $epoch =~ ^[0-9]+$ ]] || { echo "package.sh: SOURCE_DATE_EPOCH is not a number: $epoch" >&2; exit 1; }
+
 stage=$out/stage/Tilvornade
 rm -rf "$out/stage"
 mkdir -p "$stage"
@@ -23,12 +33,19 @@ cp "$exe" "$stage/tilvornade.exe"
   sed -e "s/@PROJECT_VERSION@/$version/g" -e 's/$/\r/' "$here/README.txt"
 } >"$stage/README.txt"
 sed -e 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
-# One date for every file, so the same build makes the same zip.
-touch -d '2026-01-01 00:00:00 UTC' "$stage"/*
+# Modes of their own, not the build's umask; the folder's time too, which
+# zip stores in its entry.
+chmod 755 "$stage/tilvornade.exe"
+chmod 644 "$stage/README.txt" "$stage/LICENSE.txt"
+chmod 755 "$stage"
+touch -d "@$epoch" "$stage"/* "$stage"
 
+# Entries named in a fixed order (not the file system's), no extra fields
+# (-X: no Unix owner or times beside the DOS time), the DOS time in UTC.
 zip_file=$out/tilvornade-$version-windows-x64.zip
 rm -f "$zip_file"
-(cd "$out/stage" && TZ=UTC zip -q -X -r "$zip_file" Tilvornade)
+(cd "$out/stage" && TZ=UTC zip -q -X "$zip_file" Tilvornade/ Tilvornade/tilvornade.exe \
+  Tilvornade/README.txt Tilvornade/LICENSE.txt)
 
 makensis -V2 -NOCD -DVERSION="$version" -DSTAGE="$stage" -DICON="$icon" \
   -DOUTFILE="$out/tilvornade-$version-setup.exe" "$here/tilvornade.nsi"
