@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "platform/forms.h"
 #include "platform/frontend.h"
+#include "view/facts.h"
 #include "view/texts.h"
 
 namespace {
@@ -20,7 +21,7 @@ int Fail(const std::string& reason) {
 int main() {
   game::ZeroGameState();
   using platform::Application;
-  Application->Title = "Tilvornade";
+  Application->Title = view::GameName;
   try {
     Application->Initialize();
     // The font is found before the window appears, so a missing one is

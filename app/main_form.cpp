@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "game/game.h"
+#include "view/facts.h"
 #include "view/renderer.h"
 #include "view/tiles.h"
 
@@ -13,9 +14,9 @@ TForm1::TForm1()
       image1_(view::FrameWidth, view::FrameHeight),
       image2_(view::FrameWidth, view::FrameHeight),
       imageList1_() {
-  Caption = "Tilvornade";
-  Left = 268;
-  Top = 175;
+  Caption = view::GameName;
+  Left = view::WindowLeft;
+  Top = view::WindowTop;
   ClientWidth = view::FrameWidth;
   ClientHeight = view::FrameHeight;
   BorderStyle = platform::TBorderStyle::bsSingle;

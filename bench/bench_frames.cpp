@@ -129,7 +129,7 @@ void AddHeapCounters(benchmark::State& state, std::uint64_t allocationsBefore,
                            benchmark::Counter::kAvgIterations);
   }
   state.counters["glyphs"] =
-      benchmark::Counter(static_cast<double>(platform::GlyphRasterisations() - glyphsBefore),
+      benchmark::Counter(static_cast<double>(platform::TextRenderings() - glyphsBefore),
                          benchmark::Counter::kAvgIterations);
 }
 
@@ -203,7 +203,7 @@ void DrawScreen(benchmark::State& state, Setup setup) {
   }
   view::DrawScreen();  // the first frame of a state may fill caches
   const std::uint64_t allocations = perf::HeapAllocations();
-  const std::uint64_t glyphs = platform::GlyphRasterisations();
+  const std::uint64_t glyphs = platform::TextRenderings();
   for (auto _ : state) {
     view::DrawScreen();
     benchmark::ClobberMemory();
@@ -312,7 +312,7 @@ void KeyToFrame(benchmark::State& state) {
   form->FormCreate(form);  // points the renderer back at the window's images
   form->Present();
   const std::uint64_t allocations = perf::HeapAllocations();
-  const std::uint64_t glyphs = platform::GlyphRasterisations();
+  const std::uint64_t glyphs = platform::TextRenderings();
   std::size_t i = 0;
   for (auto _ : state) {
     form->DispatchKeyDown(platform::VirtualKeyFromSdl(events[i]), 0);
@@ -400,8 +400,8 @@ class TFloorTable : public benchmark::ConsoleReporter {
     std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));
     std::printf(
         "\nframes and keys (%d CPUs, %s, %s build; medians; floor = one fill + one copy"
-        " of 360x396)\n",
-        cpus_, date, kBuildType);
+        " of %dx%d)\n",
+        cpus_, date, kBuildType, view::FrameWidth, view::FrameHeight);
     std::printf("%-28s %10s %8s %7s %7s  %-14s %s\n", "benchmark", "time", "x floor", "allocs",
                 "glyphs", "budget", "verdict");
     for (const auto& [name, r] : rows) {

@@ -4,7 +4,7 @@
 //
 //   tv_first_frame EXPECTED MAPS_OUT PROGRAM [ARGS...]
 //
-// EXPECTED is the frame the program is meant to show first: 360 by 396 raw
+// EXPECTED is the frame the program is meant to show first: a frame of raw
 // 0x00RRGGBB words, row by row. The frame counts as visible once the server
 // holds exactly those pixels in the program's window: the window's mapping is
 // waited for through the server's MapNotify, then its contents are read back
@@ -40,8 +40,9 @@ extern char** environ;
 
 namespace {
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 396;
+// The game's frame size, from view/facts.h through the build.
+constexpr int kWidth = TV_FRAME_WIDTH;
+constexpr int kHeight = TV_FRAME_HEIGHT;
 constexpr double kTimeoutMs = 10000;
 
 double NowMs() {

@@ -16,8 +16,9 @@
 
 namespace {
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 396;
+// The game's frame size, from view/facts.h through the build.
+constexpr int kWidth = TV_FRAME_WIDTH;
+constexpr int kHeight = TV_FRAME_HEIGHT;
 constexpr int kFontPixels = 35;
 
 // One fill of the whole drawing surface: what every frame costs at least. The

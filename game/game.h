@@ -52,6 +52,10 @@ inline constexpr std::uint16_t KeyZ = 90;
 inline constexpr std::uint16_t KeyNumpad0 = 96;
 inline constexpr std::uint16_t KeyF9 = 120;
 inline constexpr std::uint16_t KeyF11 = 122;
+// Every key the game reacts to; HandleKey leaves the state alone for any
+// other code.
+inline constexpr std::uint16_t GameKeys[] = {KeyEnter, KeyLeft, KeyUp, KeyRight,   KeyDown, Key0,
+                                             KeyX,     KeyZ,    KeyF9, KeyNumpad0, KeyF11};
 
 // ---- Game state (process-wide, zero at start-up) ----
 // Every state variable, written once as X(name, extent) for `Int name extent`.

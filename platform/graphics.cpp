@@ -97,7 +97,7 @@ TextCache& Cache() {
 
 }  // namespace
 
-std::uint64_t GlyphRasterisations() { return Cache().renderings; }
+std::uint64_t TextRenderings() { return Cache().renderings; }
 
 void SetTextSource(TTextSource* source) {
   Cache().Clear();

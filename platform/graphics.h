@@ -189,7 +189,8 @@ constexpr int PointsToPixels(int points) {
   return points >= 0 ? (points * 96 + 36) / 72 : -((-points * 96 + 36) / 72);
 }
 
-// Counts texts the canvas had to ask its text source for (cache misses).
-std::uint64_t GlyphRasterisations();
+// Counts the whole texts the canvas had to ask its text source to render
+// (cache misses); a text of many glyphs counts once.
+std::uint64_t TextRenderings();
 
 }  // namespace platform

@@ -8,6 +8,10 @@
 // .rgb is the bare 8-bit R, G, B bytes of every pixel, row by row from the
 // top left, with no header: the form in which ImageMagick's `rgb:` writes a
 // window capture.
+//   tv_render_keys --print-facts
+// prints the game's facts for scripts, one NAME=VALUE a line: name,
+// frame_width, frame_height, window_left, window_top, and keys (the key codes
+// the game reacts to, separated by spaces).
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +26,7 @@
 #include "game/game.h"
 #include "platform/frontend.h"
 #include "platform/sdl/png.h"
+#include "view/facts.h"
 #include "view/renderer.h"
 #include "view/texts.h"
 
@@ -76,14 +81,29 @@ void WriteRgb(const platform::TCanvas& canvas, const std::string& path) {
 int Usage() {
   std::fprintf(stderr,
                "usage: tv_render_keys OUT.png|OUT.rgb [CODE...]\n"
-               "       tv_render_keys OUT.png|OUT.rgb --keys FILE\n");
+               "       tv_render_keys OUT.png|OUT.rgb --keys FILE\n"
+               "       tv_render_keys --print-facts\n");
   return 2;
+}
+
+int PrintFacts() {
+  std::printf("name=%s\nframe_width=%d\nframe_height=%d\nwindow_left=%d\nwindow_top=%d\nkeys=",
+              view::GameName, view::FrameWidth, view::FrameHeight, view::WindowLeft,
+              view::WindowTop);
+  const char* separator = "";
+  for (const std::uint16_t key : game::GameKeys) {
+    std::printf("%s%u", separator, static_cast<unsigned>(key));
+    separator = " ";
+  }
+  std::printf("\n");
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  if (std::string(argv[1]) == "--print-facts") return argc == 2 ? PrintFacts() : Usage();
   const std::string out = argv[1];
   if (!EndsWith(out, ".png") && !EndsWith(out, ".rgb")) return Usage();
   try {

@@ -2,13 +2,11 @@
 #pragma once
 
 #include "platform/graphics.h"
+#include "view/facts.h"
 #include "view/texts.h"
 #include "view/tiles.h"
 
 namespace view {
-
-inline constexpr int FrameWidth = 360;
-inline constexpr int FrameHeight = 396;
 
 // The image list of the eleven tiles.
 using TTileList = platform::TImageList<TileSize>;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/text.h"
+#include "view/facts.h"
 
 namespace view {
 
@@ -22,7 +23,7 @@ inline constexpr const char* WindowsFontFallbacks[] = {"Yu Gothic UI", "Yu Gothi
 inline constexpr const char* TableFontFamily = "IPAPGothic";
 
 // White on black.
-inline constexpr const char* TitleText = "Tilvornade";
+inline constexpr const char* TitleText = GameName;
 inline constexpr const char* TitleKeyText = "0=ﾀｲﾄﾙ";
 inline constexpr const char* CreditText = "(C) 2026 the team";
 inline constexpr const char* ClearText = "CLEAR";

@@ -179,8 +179,7 @@ TEST_F(GameTest, CursorMovesOneCellAndStopsAtTheEdges) {
 }
 
 TEST_F(GameTest, EveryOtherKeyCodeChangesNothing) {
-  const std::uint16_t known[] = {KeyEnter, KeyLeft, KeyUp,      KeyRight, KeyDown, Key0,
-                                 KeyX,     KeyZ,    KeyNumpad0, KeyF9,    KeyF11};
+  const auto& known = GameKeys;
   StartGame();
   Press({KeyZ, KeyEnter, KeyRight});  // something in the hand
   const Snapshot before = Snapshot::Take();
@@ -189,4 +188,21 @@ TEST_F(GameTest, EveryOtherKeyCodeChangesNothing) {
     HandleKey(static_cast<std::uint16_t>(code));
   }
   EXPECT_TRUE(Snapshot::Take() == before);
+}
+
+// The list of the game's keys is what the front ends and the packaging are
+// told: each key on it does something, in play with or without a piece held.
+TEST_F(GameTest, EveryListedKeyDoesSomething) {
+  for (const std::uint16_t key : GameKeys) {
+    bool acts = false;
+    for (const bool holding : {false, true}) {
+      ZeroGameState();
+      StartGame();
+      if (holding) Press({KeyZ, KeyEnter, KeyRight});
+      const Snapshot before = Snapshot::Take();
+      HandleKey(key);
+      acts = acts || !(Snapshot::Take() == before);
+    }
+    EXPECT_TRUE(acts) << "key " << key << " changes nothing";
+  }
 }

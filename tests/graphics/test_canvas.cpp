@@ -129,12 +129,12 @@ TEST(Canvas, RepeatedTextIsRenderedOnce) {
   c.Font.Name = "ＭＳ Ｐゴシック";
   c.Font.Size = 26;
   c.TextOut(0, 0, "格納");
-  const auto after = GlyphRasterisations();
+  const auto after = TextRenderings();
   for (int i = 0; i < 10; ++i) c.TextOut(i, 0, "格納");
-  EXPECT_EQ(GlyphRasterisations(), after);
+  EXPECT_EQ(TextRenderings(), after);
   c.Font.Color = clRed;  // a new colour is a new rendering
   c.TextOut(0, 0, "格納");
-  EXPECT_EQ(GlyphRasterisations(), after + 1);
+  EXPECT_EQ(TextRenderings(), after + 1);
 }
 
 TEST(Canvas, PointsBecomePixelsAtNinetySixDpi) {

@@ -32,9 +32,9 @@ struct TCost {
 template <class F>
 TCost CostOf(F&& work) {
   const std::uint64_t a = perf::HeapAllocations();
-  const std::uint64_t g = platform::GlyphRasterisations();
+  const std::uint64_t g = platform::TextRenderings();
   work();
-  return {perf::HeapAllocations() - a, platform::GlyphRasterisations() - g};
+  return {perf::HeapAllocations() - a, platform::TextRenderings() - g};
 }
 
 std::string Where(std::size_t key) {
@@ -73,7 +73,7 @@ class FrameAllocations : public ::testing::Test {
   }
   // Whether no text has been drawn in this process yet, as the budget after
   // the first frame needs (ctest runs every test in a process of its own).
-  static bool FreshProcess() { return platform::GlyphRasterisations() == 0; }
+  static bool FreshProcess() { return platform::TextRenderings() == 0; }
 };
 
 }  // namespace

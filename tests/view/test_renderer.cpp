@@ -268,9 +268,9 @@ TEST_F(FrameTest, TitleAndClearScenesDrawNoBoard) {
 TEST_F(FrameTest, VisibleImageGetsTheWholeFrameAndTextIsCached) {
   Press({KeyEnter, KeyZ, KeyEnter});
   Draw();
-  const auto before = platform::GlyphRasterisations();
+  const auto before = platform::TextRenderings();
   for (int i = 0; i < 3; ++i) Draw();
-  EXPECT_EQ(platform::GlyphRasterisations(), before);
+  EXPECT_EQ(platform::TextRenderings(), before);
   const TCanvas& hidden = frame_.Image1.Canvas();
   const TCanvas& shown = frame_.Image2.Canvas();
   for (int y = 0; y < view::FrameHeight; ++y) {
