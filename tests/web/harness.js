@@ -1,14 +1,23 @@
-// What every web suite shares: a plain static server for the site, headless
-// Chromium through puppeteer-core, keys sent through the DevTools protocol,
-// the canvas's pixels, PNG reading and writing, and the reference frames of
-// tools/tv_render_keys.
+// What every web suite shares: a plain static server for the site, the
+// browser of the run's engine (TV_WEB_ENGINE: chromium, firefox or webkit),
+// keys typed the way each engine can, the canvas's pixels, PNG reading and
+// writing, and the reference frames of tools/tv_render_keys.
+//
+// Chromium runs headless through puppeteer-core over the DevTools protocol,
+// which types any key and code and flags repeats (Input.dispatchKeyEvent);
+// Firefox ESR headless through puppeteer-core over WebDriver BiDi; WebKitGTK
+// as MiniBrowser under WebKitWebDriver on a private Xvfb (webdriver.js).
+// The two WebDriver engines type W3C key values, so only the key and code
+// pairs a US layout gives (typable()), and a held key is hold().
 //
 // Settings come from the environment (tests/web/CMakeLists.txt sets them):
+//   TV_WEB_ENGINE     chromium (default), firefox or webkit
 //   TV_WEB_SITE       the built site (index.html, tilvornade.js)
 //   TV_RENDER_KEYS    tv_render_keys of the native build
 //   TV_ICON_DUMP      tv_web_icon_dump (the built-in icon as RGBA bytes)
 //   TV_WEB_ARTIFACTS  where pictures of a failure go (optional)
 //   CHROMIUM          the browser, /usr/bin/chromium unless set
+//   FIREFOX           the browser, /usr/bin/firefox-esr unless set
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -19,6 +28,7 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
+const { WebKitBrowser, instrument } = require('./webdriver.js');
 
 const WIDTH = 360;
 const HEIGHT = 396;
@@ -65,22 +75,49 @@ async function serve(root, prefix = '/') {
         'content-type': MIME[path.extname(file)] || 'application/octet-stream',
         'cache-control': 'no-store',
       });
+      // WebKit's pages come with the harness's error listeners in.
+      if (ENGINE === 'webkit' && path.extname(file) === '.html') {
+        const transform = served.transforms.shift() || instrument;
+        data = transform(data.toString('utf8'));
+      }
       res.end(data);
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const url = `http://127.0.0.1:${server.address().port}${prefix}`;
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const url = `${origin}${prefix}`;
   // The browser keeps its connections open; they must not hold the close up.
   const close = () => new Promise((resolve) => {
+    servers.splice(servers.indexOf(served), 1);
     server.close(resolve);
     server.closeAllConnections?.();
   });
-  return { url, requests, close };
+  const served = { url, origin, requests, close, transforms: [] };
+  servers.push(served);
+  return served;
 }
 
-// ---- Browser ------------------------------------------------------------
+// ---- Browsers -----------------------------------------------------------
 
-async function launch(extraArgs = []) {
+// The engine a suite runs in: TV_WEB_ENGINE, Chromium unless set. What an
+// engine can do that others cannot is said here, so a suite asks instead of
+// naming engines.
+const ENGINES = {
+  chromium: { name: 'Chromium', cdp: true, emulatesRatio: true, emulatesTouch: true, anyServer: true },
+  firefox: { name: 'Firefox', cdp: false, emulatesRatio: true, emulatesTouch: false, anyServer: true },
+  // Only whole ratios, each by a browser of its own; only pages it can
+  // watch for errors (see webdriver.js).
+  webkit: { name: 'WebKitGTK', cdp: false, emulatesRatio: false, emulatesTouch: false, anyServer: false },
+};
+const ENGINE = process.env.TV_WEB_ENGINE || 'chromium';
+if (!ENGINES[ENGINE]) throw new Error(`TV_WEB_ENGINE=${ENGINE}: not one of ${Object.keys(ENGINES).join(', ')}`);
+const engine = { id: ENGINE, ...ENGINES[ENGINE] };
+
+// The harness's servers, so WebKit can have their pages served with its
+// error listeners in.
+const servers = [];
+
+async function launchChromium(extraArgs) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tv-web-profile-'));
   const args = [
     '--headless',
@@ -94,6 +131,8 @@ async function launch(extraArgs = []) {
     '--force-color-profile=srgb',
     '--hide-scrollbars',
     '--mute-audio',
+    // A scroll is done within the frame it starts in.
+    '--disable-smooth-scrolling',
     `--user-data-dir=${profile}`,
     ...extraArgs,
   ];
@@ -115,9 +154,56 @@ async function launch(extraArgs = []) {
   return browser;
 }
 
+// Firefox over WebDriver BiDi; puppeteer makes (and removes) its profile.
+// Firefox runs as root without a sandbox change: its content sandbox needs
+// no privileges of its own.
+async function launchFirefox() {
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: setting('FIREFOX', '/usr/bin/firefox-esr'),
+    headless: true,
+    defaultViewport: null,
+    extraPrefsFirefox: {
+      // A scroll is done within the frame it starts in.
+      'general.smoothScroll': false,
+      // Plain sRGB pixels, as in Chromium.
+      'gfx.color_management.mode': 0,
+      'layout.css.scrollbar-width-thin.disabled': true,
+      'ui.useOverlayScrollbars': 1,
+    },
+  });
+}
+
+async function launchWebKit({ dpr = 1 } = {}) {
+  return WebKitBrowser.launch({
+    dpr,
+    // Registers the page's instrumented form with the server that has it.
+    serveFile: (url, transform) => {
+      const server = servers.find((s) => url.startsWith(s.origin));
+      if (!server) return false;
+      server.transforms.push(transform);
+      return true;
+    },
+  });
+}
+
+// The browser of this run's engine. `extraArgs` go to Chromium only; `dpr`
+// fixes WebKit's device pixel ratio (the others set one per page).
+async function launch(extraArgs = [], { dpr } = {}) {
+  if (ENGINE === 'firefox') return launchFirefox();
+  if (ENGINE === 'webkit') return launchWebKit({ dpr });
+  return launchChromium(extraArgs);
+}
+
 // A page that records everything that went wrong on it: console errors,
-// uncaught exceptions, failed or refused requests.
+// uncaught exceptions, failed or refused requests (read them with
+// problems()).
 async function newPage(browser, { width = 1000, height = 800, dpr = 1 } = {}) {
+  if (ENGINE === 'webkit') {
+    const page = await browser.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: dpr });
+    return page;
+  }
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: dpr });
   const problems = [];
@@ -130,8 +216,14 @@ async function newPage(browser, { width = 1000, height = 800, dpr = 1 } = {}) {
     if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
   });
   page.problems = problems;
-  page.cdp = await page.createCDPSession();
+  if (engine.cdp) page.cdp = await page.createCDPSession();
   return page;
+}
+
+// Everything that went wrong on the page so far.
+async function problems(page) {
+  if (page.collect) await page.collect();
+  return page.problems.slice();
 }
 
 // Opens the game and waits for its first frame.
@@ -157,19 +249,156 @@ const CTRL = 2;
 const META = 4;
 const SHIFT = 8;
 
-// One key press as the browser's input pipeline delivers it: `key` and
-// `code` explicitly, so a test can play any layout and NumLock state.
-// `keyCode` is the legacy code the browser's own default actions (scrolling)
-// go by.
-async function press(page, { key, code, modifiers = 0, autoRepeat = false, keyUp = true, keyCode }) {
-  const base = { key, code, modifiers };
-  if (keyCode !== undefined) base.windowsVirtualKeyCode = base.nativeVirtualKeyCode = keyCode;
-  await page.cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...base, autoRepeat });
-  if (keyUp) await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
+// W3C WebDriver key values (what BiDi and WebKitWebDriver type) by the
+// code of the key they press, with the key it gives; keypad keys by their
+// meaning with NumLock on and off, as WebDriver has a value for each.
+const WEBDRIVER_NAMED = {
+  Backspace: ['Backspace', '\uE003'], Tab: ['Tab', '\uE004'], Enter: ['Enter', '\uE006'],
+  NumpadEnter: ['Enter', '\uE007'], ShiftLeft: ['Shift', '\uE008'], ControlLeft: ['Control', '\uE009'],
+  AltLeft: ['Alt', '\uE00A'], Pause: ['Pause', '\uE00B'], Escape: ['Escape', '\uE00C'],
+  Space: [' ', '\uE00D'], PageUp: ['PageUp', '\uE00E'], PageDown: ['PageDown', '\uE00F'],
+  End: ['End', '\uE010'], Home: ['Home', '\uE011'], ArrowLeft: ['ArrowLeft', '\uE012'],
+  ArrowUp: ['ArrowUp', '\uE013'], ArrowRight: ['ArrowRight', '\uE014'],
+  ArrowDown: ['ArrowDown', '\uE015'], Insert: ['Insert', '\uE016'], Delete: ['Delete', '\uE017'],
+  MetaLeft: ['Meta', '\uE03D'], ShiftRight: ['Shift', '\uE050'], ControlRight: ['Control', '\uE051'],
+  AltRight: ['Alt', '\uE052'], MetaRight: ['Meta', '\uE053'],
+  NumpadMultiply: ['*', '\uE024'], NumpadAdd: ['+', '\uE025'], NumpadSubtract: ['-', '\uE027'],
+  NumpadDivide: ['/', '\uE029'],
+};
+const WEBDRIVER_KEYPAD_OFF = {
+  Numpad9: 'PageUp', Numpad3: 'PageDown', Numpad1: 'End', Numpad7: 'Home', Numpad4: 'ArrowLeft',
+  Numpad8: 'ArrowUp', Numpad6: 'ArrowRight', Numpad2: 'ArrowDown', Numpad0: 'Insert',
+  NumpadDecimal: 'Delete',
+};
+const US_PUNCTUATION = {
+  Semicolon: ';', Equal: '=', Comma: ',', Minus: '-', Period: '.', Slash: '/', Backquote: '`',
+  BracketLeft: '[', Backslash: '\\', BracketRight: ']', Quote: "'",
+};
+const MODIFIER_VALUES = [[SHIFT, '\uE008'], [CTRL, '\uE009'], [ALT, '\uE00A'], [META, '\uE03D']];
+// Keys an engine cannot type although WebDriver names them.
+const UNTYPABLE = {
+  // WebKitWebDriver types both Enter values as the main Enter key.
+  webkit: { NumpadEnter: 'WebKitWebDriver types it as the main Enter key',
+    // The browser keeps it: its own full screen, the page never sees it.
+    F11: 'WebKitGTK takes F11 for its own full screen' },
+};
+
+// The WebDriver key value that types exactly this key and code in this
+// engine, or null with the reason in `why`.
+function webdriverValue({ key, code }) {
+  const refused = UNTYPABLE[ENGINE]?.[code];
+  if (refused) return { value: null, why: refused };
+  let value = null;
+  const fn = /^F([1-9]|1[0-2])$/.exec(code);
+  const pad = /^Numpad([0-9])$/.exec(code);
+  if (fn && key === code) value = String.fromCharCode(0xe031 + Number(fn[1]) - 1);
+  else if (WEBDRIVER_NAMED[code]?.[0] === key) value = WEBDRIVER_NAMED[code][1];
+  else if (pad && key === pad[1]) value = String.fromCharCode(0xe01a + Number(pad[1]));
+  else if (code === 'NumpadDecimal' && key === '.') value = '\uE028';
+  else if (WEBDRIVER_KEYPAD_OFF[code] === key) {
+    value = String.fromCharCode(0xe054 + Object.keys(WEBDRIVER_KEYPAD_OFF).indexOf(code));
+  } else if (/^Key[A-Z]$/.test(code) && key.toUpperCase() === code.slice(3)) value = key;
+  else if (/^Digit[0-9]$/.test(code) && key === code.slice(5)) value = key;
+  else if (US_PUNCTUATION[code] === key) value = key;
+  return value ? { value, why: '' } : { value: null, why: 'WebDriver has no key value for that key and code' };
 }
 
-async function release(page, { key, code, modifiers = 0 }) {
-  await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, modifiers });
+// Whether this engine's way of typing can give the page exactly this key
+// and code (Chromium's can give any pair); `why` says why not.
+function typable(k) {
+  if (engine.cdp) return { ok: true, why: '' };
+  const { value, why } = webdriverValue(k);
+  return { ok: value !== null, why };
+}
+
+function mustType(k) {
+  const { value, why } = webdriverValue(k);
+  if (value === null) throw new Error(`${engine.name} cannot type key ${JSON.stringify(k.key)} code ${k.code}: ${why}`);
+  return value;
+}
+
+async function webdriverActions(page, actions) {
+  if (ENGINE === 'webkit') return page.keyActions(actions);
+  for (const a of actions) {
+    if (a.type === 'keyDown') await page.keyboard.down(a.value);
+    else await page.keyboard.up(a.value);
+  }
+}
+
+// The keys WebDriver holds down on this page.
+function heldKeys(page) {
+  if (!page.tvHeld) page.tvHeld = new Set();
+  return page.tvHeld;
+}
+
+// One key press as the browser's input pipeline delivers it: `key` and
+// `code` explicitly, so a test can play any layout and NumLock state (in
+// Chromium; the others type what typable() allows). `keyCode` is the legacy
+// code the browser's own default actions (scrolling) go by: Chromium is told
+// it, the others know it. With `keyUp` false the key stays down, and a
+// second press of it with `autoRepeat` is its repeat (WebKit: see hold()).
+async function press(page, { key, code, modifiers = 0, autoRepeat = false, keyUp = true, keyCode }) {
+  if (engine.cdp) {
+    const base = { key, code, modifiers };
+    if (keyCode !== undefined) base.windowsVirtualKeyCode = base.nativeVirtualKeyCode = keyCode;
+    await page.cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...base, autoRepeat });
+    if (keyUp) await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
+    return;
+  }
+  const value = mustType({ key, code });
+  const held = heldKeys(page);
+  if (autoRepeat && ENGINE === 'webkit') {
+    throw new Error('WebKitWebDriver sends no repeated key-down: hold the key with hold()');
+  }
+  if (autoRepeat !== held.has(value)) {
+    throw new Error(`key ${code}: ${autoRepeat ? 'a repeat of a key not held' : 'pressed while held'}`);
+  }
+  // Modifiers go down first and up last, unless held already (or the key
+  // is the modifier itself).
+  const extra = MODIFIER_VALUES.filter(([bit, v]) => modifiers & bit && v !== value && !held.has(v))
+    .map(([, v]) => v);
+  const actions = [...extra.map((v) => ({ type: 'keyDown', value: v })), { type: 'keyDown', value }];
+  if (keyUp) actions.push({ type: 'keyUp', value });
+  actions.push(...extra.reverse().map((v) => ({ type: 'keyUp', value: v })));
+  await webdriverActions(page, actions);
+  if (keyUp) held.delete(value);
+  else held.add(value);
+}
+
+async function release(page, { key, code }) {
+  if (engine.cdp) {
+    await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, modifiers: 0 });
+    return;
+  }
+  const value = mustType({ key, code });
+  await webdriverActions(page, [{ type: 'keyUp', value }]);
+  heldKeys(page).delete(value);
+}
+
+// X keysyms for the keys a suite holds down in WebKit.
+const KEYSYMS = {
+  ArrowLeft: 'Left', ArrowUp: 'Up', ArrowRight: 'Right', ArrowDown: 'Down', Enter: 'Return',
+  KeyZ: 'z', KeyX: 'x',
+};
+
+// A key held down long enough for at least `repeats` auto-repeats, then
+// let go: Chromium is sent repeated key-downs flagged as repeats, Firefox
+// the same key-down again (WebDriver makes that a repeat), and WebKit's key
+// is held on its X server, whose own auto-repeat sends them. Gives how many
+// key-downs the page was sent in all; in WebKit a repeat may slip in before
+// the release, so that can be more than 1 + repeats.
+async function hold(page, k, repeats) {
+  if (ENGINE === 'webkit') {
+    mustType(k);
+    const keysym = KEYSYMS[k.code];
+    if (!keysym) throw new Error(`hold(): no X keysym for ${k.code}`);
+    const seen = await page.holdKey(keysym, k.code, 1 + repeats);
+    return seen.downs;
+  }
+  await press(page, { ...k, keyUp: false });
+  for (let i = 0; i < repeats; i++) await press(page, { ...k, autoRepeat: true, keyUp: false });
+  await release(page, k);
+  return 1 + repeats;
 }
 
 // ---- Pixels -------------------------------------------------------------
@@ -358,7 +587,7 @@ function decodePng(png) {
 }
 
 module.exports = {
-  WIDTH, HEIGHT, ALT, CTRL, META, SHIFT,
-  setting, serve, launch, newPage, openGame, settle, press, release, canvasRgb, reference,
-  describeDifference, keepPictures, expectFrame, encodePng, decodePng,
+  WIDTH, HEIGHT, ALT, CTRL, META, SHIFT, ENGINE, engine,
+  setting, serve, launch, newPage, problems, openGame, settle, press, release, hold, typable,
+  canvasRgb, reference, describeDifference, keepPictures, expectFrame, encodePng, decodePng,
 };

@@ -1,7 +1,8 @@
-// The web page played through Chromium's input pipeline, the same scenarios
-// as the desktop's end-to-end test (tests/e2e/run.sh): after every step the
-// canvas's pixels must equal, exactly, the frame tools/tv_render_keys draws
-// for the same Windows key codes, texts included.
+// The web page played through the browser's input pipeline (in each engine:
+// see harness.js), the same scenarios as the desktop's end-to-end test
+// (tests/e2e/run.sh): after every step the canvas's pixels must equal,
+// exactly, the frame tools/tv_render_keys draws for the same Windows key
+// codes, texts included.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -10,9 +11,11 @@ const h = require('./harness.js');
 
 // Keys by their X keysym names as in the desktop test; `vk` is what the game
 // must be handed. Keypad keys come with NumLock off unless named "on".
+// `instead`: the key of the same command, where the engine cannot type this
+// one (null: a key the game ignores, left out there).
 const K = {
   Return: { key: 'Enter', code: 'Enter', vk: 13 },
-  KP_Enter: { key: 'Enter', code: 'NumpadEnter', vk: 13 },
+  KP_Enter: { key: 'Enter', code: 'NumpadEnter', vk: 13, instead: 'Return' },
   z: { key: 'z', code: 'KeyZ', vk: 90 },
   x: { key: 'x', code: 'KeyX', vk: 88 },
   Left: { key: 'ArrowLeft', code: 'ArrowLeft', vk: 37 },
@@ -24,8 +27,8 @@ const K = {
   KP_Right: { key: 'ArrowRight', code: 'Numpad6', vk: 39 },
   KP_Down: { key: 'ArrowDown', code: 'Numpad2', vk: 40 },
   F9: { key: 'F9', code: 'F9', vk: 120 },
-  F11: { key: 'F11', code: 'F11', vk: 122 },
-  Num_Lock: { key: 'NumLock', code: 'NumLock', vk: 144 },
+  F11: { key: 'F11', code: 'F11', vk: 122, instead: 'z' },
+  Num_Lock: { key: 'NumLock', code: 'NumLock', vk: 144, instead: null },
   KP_0_on: { key: '0', code: 'Numpad0', vk: 96 },
   0: { key: '0', code: 'Digit0', vk: 48 },
 };
@@ -47,7 +50,14 @@ test('the desktop scenarios, frame by frame', async (t) => {
 
   const codes = [];
   const send = async (keys) => {
-    for (const k of keys) {
+    for (let k of keys) {
+      const { ok, why } = h.typable(k);
+      if (!ok) {
+        if (!('instead' in k)) assert.fail(`${h.engine.name} cannot type ${k.code}: ${why}`);
+        t.diagnostic(`${k.code} ${k.instead === null ? 'left out' : `typed as ${K[k.instead].code}`}: ${why}`);
+        if (k.instead === null) continue;
+        k = K[k.instead];
+      }
       await h.press(page, k);
       codes.push(k.vk);
     }
@@ -130,10 +140,9 @@ test('the desktop scenarios, frame by frame', async (t) => {
   await h.expectFrame(page, h.reference(codes), 'cursor-to-column-1');
   {
     const onePress = h.reference([...codes, 39]);
-    await h.press(page, { ...K.Right, keyUp: false });
-    for (let i = 0; i < 5; i++) await h.press(page, { ...K.Right, autoRepeat: true, keyUp: false });
-    await h.release(page, K.Right);
-    codes.push(39, 39, 39, 39, 39, 39);
+    const downs = await h.hold(page, K.Right, 5);
+    assert.ok(downs >= 6, `held Right: ${downs} key-downs`);
+    codes.push(...Array(downs).fill(39));
     const held = h.reference(codes);
     assert.ok(!onePress.equals(held), 'held Right: one press and many look the same');
     await h.expectFrame(page, held, 'held-right-repeats');
@@ -151,11 +160,13 @@ test('the desktop scenarios, frame by frame', async (t) => {
   }
 
   // A new density (zoom, another screen) keeps the frame.
-  await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: 2 });
-  await h.expectFrame(page, h.reference(codes), 'after-ratio-change');
-  await step('key-after-ratio-change', [K.Down]);
+  if (h.engine.emulatesRatio) {
+    await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: 2 });
+    await h.expectFrame(page, h.reference(codes), 'after-ratio-change');
+    await step('key-after-ratio-change', [K.Down]);
+  }
 
   const delivered = await page.evaluate(() => window.gameKeys);
   assert.deepEqual(delivered, codes, 'the codes the game was handed');
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await h.problems(page), []);
 });
