@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/virtual_keys.h"
+
 namespace game {
 
 using Int = std::int32_t;
@@ -40,18 +42,18 @@ inline constexpr Int DirUp = 17;
 inline constexpr Int DirRight = 18;
 inline constexpr Int DirDown = 19;
 
-// Windows virtual-key codes the game reacts to.
-inline constexpr std::uint16_t KeyEnter = 13;
-inline constexpr std::uint16_t KeyLeft = 37;
-inline constexpr std::uint16_t KeyUp = 38;
-inline constexpr std::uint16_t KeyRight = 39;
-inline constexpr std::uint16_t KeyDown = 40;
-inline constexpr std::uint16_t Key0 = 48;
-inline constexpr std::uint16_t KeyX = 88;
-inline constexpr std::uint16_t KeyZ = 90;
-inline constexpr std::uint16_t KeyNumpad0 = 96;
-inline constexpr std::uint16_t KeyF9 = 120;
-inline constexpr std::uint16_t KeyF11 = 122;
+// The keys the game reacts to.
+inline constexpr std::uint16_t KeyEnter = platform::vk::Return;
+inline constexpr std::uint16_t KeyLeft = platform::vk::Left;
+inline constexpr std::uint16_t KeyUp = platform::vk::Up;
+inline constexpr std::uint16_t KeyRight = platform::vk::Right;
+inline constexpr std::uint16_t KeyDown = platform::vk::Down;
+inline constexpr std::uint16_t Key0 = platform::vk::Digit(0);
+inline constexpr std::uint16_t KeyX = platform::vk::Letter('X');
+inline constexpr std::uint16_t KeyZ = platform::vk::Letter('Z');
+inline constexpr std::uint16_t KeyNumpad0 = platform::vk::NumpadDigit(0);
+inline constexpr std::uint16_t KeyF9 = platform::vk::Function(9);
+inline constexpr std::uint16_t KeyF11 = platform::vk::Function(11);
 // Every key the game reacts to; HandleKey leaves the state alone for any
 // other code.
 inline constexpr std::uint16_t GameKeys[] = {KeyEnter, KeyLeft, KeyUp, KeyRight,   KeyDown, Key0,

@@ -1,5 +1,7 @@
 #include "platform/forms.h"
 
+#include <cstdio>
+
 namespace platform {
 
 // Deliberately never destroyed (see Terminate).
@@ -15,6 +17,7 @@ void TForm::ShowImage(TImage* image) {
 void TForm::Create() {
   TWindowDesc desc;
   desc.Caption = Caption;
+  desc.Title = Application->Title;
   desc.Left = Left;
   desc.Top = Top;
   desc.ClientWidth = ClientWidth;
@@ -75,37 +78,22 @@ bool TApplication::Run() {
 void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
 
 void TApplication::ShowException(const std::string& message) {
+  const std::string title = Title.empty() ? "error" : Title;
+  // Standard error first: the box may never come back (a signal ends it).
+  std::fputs((title + ": " + message + "\n").c_str(), stderr);
+  std::fflush(stderr);
   // Even before Initialize: a front end that can show a box without a
-  // connection (Windows) shows it, the others write standard error.
-  frontend::ShowMessage(Title.empty() ? "error" : Title, message);
+  // connection (Windows) shows it.
+  frontend::ShowMessage(title, message);
 }
+
+void Guard(const std::function<void()>& handler) noexcept { Application->Guard(handler); }
 
 void TApplication::Terminate() {
   delete mainForm_;
   mainForm_ = nullptr;
   if (started_) frontend::Stop();
   started_ = false;
-}
-
-std::string WrapLines(const std::string& text, std::size_t width) {
-  std::string out;
-  std::size_t lineStart = 0, lastSpace = std::string::npos;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\n') {
-      lineStart = out.size() + 1;
-      lastSpace = std::string::npos;
-    } else if (c == ' ') {
-      lastSpace = out.size();
-    }
-    out += c;
-    if (out.size() - lineStart > width && lastSpace != std::string::npos) {
-      out[lastSpace] = '\n';
-      lineStart = lastSpace + 1;
-      lastSpace = std::string::npos;
-    }
-  }
-  return out;
 }
 
 }  // namespace platform

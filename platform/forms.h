@@ -19,11 +19,6 @@ class TObject {
   virtual ~TObject() = default;
 };
 
-// Failures of the window system (no display, no window).
-struct EPlatformError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 enum class TBorderStyle { bsSingle, bsSizeable };
 
 class TForm : public TObject {
@@ -91,8 +86,8 @@ class TApplication {
   // end has only callbacks it returns false at once and the game goes on.
   // Exceptions thrown by event handlers are shown and the game goes on.
   bool Run();
-  // Shows the message in a message box where one can be shown, and always on
-  // standard error.
+  // Writes the message on standard error, and shows it in a message box
+  // where one can be shown.
   void ShowException(const std::exception& e);
   void ShowException(const std::string& message);
 
@@ -119,10 +114,5 @@ class TApplication {
 };
 
 extern TApplication* Application;
-
-// Breaks text into lines of at most `width` characters at spaces (a longer
-// word stays whole). Message boxes do not always wrap, and a long message
-// would run off the screen.
-std::string WrapLines(const std::string& text, std::size_t width);
 
 }  // namespace platform

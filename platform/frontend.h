@@ -3,28 +3,34 @@
 // The core (game/, view/, app/ and the rest of platform/) draws every frame
 // into a TCanvas, a plain 0x00RRGGBB pixel buffer, and never touches a window
 // system. A front end is one folder under platform/ (sdl/, win32/, web/,
-// null/) that implements the functions below over its own facilities; CMake
+// null/) that implements the functions below over its own facilities and
+// includes nothing of the core beyond this header, platform/graphics.h,
+// platform/text.h, platform/virtual_keys.h and platform/window_rules.h; CMake
 // links exactly one of them into a build. A front end does only this:
 //
+//   - connect to the window system (Start);
 //   - open the one window: caption, position, client size, fixed border, an
 //     icon given as pixels (OpenWindow);
 //   - deliver every key-down, auto-repeat included, as the Windows
-//     virtual-key code, through TWindowEvents::KeyDown;
+//     virtual-key code (platform/virtual_keys.h), through
+//     TWindowEvents::KeyDown;
 //   - show the frame's pixels at a whole-factor scale (Present);
 //   - draw a text over an opaque box of the brush colour (its TTextSource,
 //     see platform/text.h, installed by UseFonts);
-//   - show a message box (ShowMessage);
+//   - show a message box (ShowMessage; the core writes standard error);
 //   - run the loop (RunLoop).
 //
 // Everything happens on one thread. A front end calls the events only from
 // inside RunLoop, or (where the system has no blocking loop, as in a web
 // page) from its own callbacks after RunLoop has returned false; the core
-// makes no assumption beyond "one event at a time". Events may throw; the
-// core catches what they throw, so a front end never sees a game exception.
+// makes no assumption beyond "one event at a time". The events never throw:
+// the core shows what its handlers throw and goes on. A front end's own
+// callbacks that are no event run under Guard.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/graphics.h"
@@ -34,6 +40,12 @@ namespace platform {
 struct TFontDesc;
 struct TTextTable;
 
+// Failures of the window system (no display, no window), with a reason a
+// player can act on.
+struct EPlatformError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // Modifier keys held with a key press.
 using TShiftState = unsigned;
 inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
@@ -41,6 +53,9 @@ inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
 // What the window is to look like when it opens.
 struct TWindowDesc {
   std::string Caption;
+  // The program's name, for what the front end reports on its own (a lost
+  // display).
+  std::string Title;
   // Wished-for top-left of the whole window, frame included, as a form's
   // Left and Top; the front end keeps it on the screen (PlaceWindow).
   int Left = 0, Top = 0;
@@ -56,17 +71,12 @@ struct TWindowEvents {
   std::function<void(std::uint16_t key, TShiftState shift)> KeyDown;
   // The window's picture was lost (uncovered, restored): show it again.
   std::function<void()> Paint;
-  // The user closed the window.
-  std::function<void()> Close;
   // Every event queued so far is handled: the core shows the new frame, once
   // for a burst of keys.
   std::function<void()> Idle;
 };
 
 namespace frontend {
-
-// The name of this front end ("sdl", "win32", "web", "null"), for messages.
-const char* Name();
 
 // Connects to the window system. Throws EPlatformError with a reason a
 // player can act on (no display, no window system).
@@ -83,18 +93,26 @@ void ShowWindow();
 
 // Puts the frame on the screen now, scaled by the window's whole factor.
 // Throws EPlatformError where the window system cannot show pixels at all.
+// The front end may keep reading `frame` (to show it again, or through a
+// surface over its pixels) until the next Present or Stop: the core keeps
+// that canvas alive and its size unchanged until then.
 void Present(const TCanvas& frame);
 
 // Runs until the window is closed and returns true; a front end without a
 // blocking loop returns false at once and keeps delivering events.
 bool RunLoop();
 
-// A message box over the window where the system can show one; always also
-// on standard error where the system has one.
+// A message box over the window where the system can show one. The core has
+// written the message on standard error already.
 void ShowMessage(const std::string& title, const std::string& text);
 
 // Closes the window and disconnects. Safe to call when Start failed.
 void Stop();
 
 }  // namespace frontend
+
+// Provided by the core: runs `handler` and shows what it throws the way a
+// failing event is shown.
+void Guard(const std::function<void()>& handler) noexcept;
+
 }  // namespace platform

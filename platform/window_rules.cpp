@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace platform {
 
@@ -31,6 +32,27 @@ TPoint PlaceWindow(int left, int top, int width, int height, int areaLeft, int a
                    int areaWidth, int areaHeight) {
   return TPoint{PlaceAxis(left, width, areaLeft, areaWidth),
                 PlaceAxis(top, height, areaTop, areaHeight)};
+}
+
+std::string WrapLines(const std::string& text, std::size_t width) {
+  std::string out;
+  std::size_t lineStart = 0, lastSpace = std::string::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\n') {
+      lineStart = out.size() + 1;
+      lastSpace = std::string::npos;
+    } else if (c == ' ') {
+      lastSpace = out.size();
+    }
+    out += c;
+    if (out.size() - lineStart > width && lastSpace != std::string::npos) {
+      out[lastSpace] = '\n';
+      lineStart = lastSpace + 1;
+      lastSpace = std::string::npos;
+    }
+  }
+  return out;
 }
 
 }  // namespace platform

@@ -1,6 +1,10 @@
 // Rules every front end applies the same way: the whole factor the frame is
-// shown at on a dense screen, and where the window goes on a small one.
+// shown at on a dense screen, where the window goes on a small one, and how
+// a message is broken into lines for a box that does not wrap.
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 namespace platform {
 
@@ -35,5 +39,10 @@ struct TPoint {
 // the work area's top-left corner on the side where even that is too small.
 TPoint PlaceWindow(int left, int top, int width, int height, int areaLeft, int areaTop,
                    int areaWidth, int areaHeight);
+
+// Breaks text into lines of at most `width` characters at spaces (a longer
+// word stays whole). Message boxes do not always wrap, and a long message
+// would run off the screen.
+std::string WrapLines(const std::string& text, std::size_t width);
 
 }  // namespace platform

@@ -2,13 +2,9 @@
 // Tests, tools and benchmarks draw through it on any machine.
 #include "platform/frontend.h"
 
-#include <cstdio>
-
 #include "platform/text.h"
 
 namespace platform::frontend {
-
-const char* Name() { return "null"; }
 
 void Start() {}
 
@@ -25,9 +21,8 @@ void Present(const TCanvas&) {}
 // No window to close: the loop is over as soon as it starts.
 bool RunLoop() { return true; }
 
-void ShowMessage(const std::string& title, const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-}
+// No box to show: the core has written the message on standard error.
+void ShowMessage(const std::string&, const std::string&) {}
 
 void Stop() {}
 

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/forms.h"
 #include "platform/sdl/child_processes.h"
 #include "platform/sdl/display_scale.h"
 #include "platform/sdl/keymap.h"
@@ -28,8 +27,9 @@ namespace {
 
 struct TState {
   bool started = false;
-  bool running = false;
   bool wayland = false;
+  // For the lost-display message, which no event carries.
+  std::string title;
   SDL_Window* window = nullptr;
   // Set only where the window has no surface.
   SDL_Renderer* renderer = nullptr;
@@ -59,8 +59,7 @@ std::string Driver() {
 // this one says what happened in the game's words, ends what the game
 // started, and skips a teardown that would only talk to the dead connection.
 int OnLostDisplay(Display* display) {
-  const std::string title =
-      Application && !Application->Title.empty() ? Application->Title : "error";
+  const std::string& title = State().title.empty() ? std::string("error") : State().title;
   std::fprintf(stderr,
                "%s: lost the connection to the window system (display %s); the game ends.\n",
                title.c_str(), display ? DisplayString(display) : "?");
@@ -138,8 +137,6 @@ void CheckPlacement(TState& s) {
 
 }  // namespace
 
-const char* Name() { return "sdl"; }
-
 void Start() {
   // The window surface is a plain framebuffer and no GL stack is loaded,
   // except where the window system has no surface (see OpenWindow).
@@ -192,6 +189,7 @@ void UseFonts(const TFontDesc& font, const TTextTable&) {
 void OpenWindow(const TWindowDesc& desc, TWindowEvents events) {
   TState& s = State();
   s.events = std::move(events);
+  s.title = desc.Title;
   const int display = 0;
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (desc.Resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -312,28 +310,20 @@ bool RunLoop() {
   TState& s = State();
   if (!s.window) return true;
   const Uint32 mainId = SDL_GetWindowID(s.window);
-  s.running = true;
   SDL_Event ev;
   for (;;) {
     // Sleep until something happens, then take everything that is queued
     // before showing the frame once.
     if (!SDL_WaitEvent(&ev)) {
-      s.running = false;
       throw EPlatformError(std::string("the window system stopped answering: ") + SDL_GetError());
     }
     do {
       switch (ev.type) {
         case SDL_QUIT:
-          s.running = false;
-          if (s.events.Close) s.events.Close();
           return true;
         case SDL_WINDOWEVENT:
           if (ev.window.windowID != mainId) break;
-          if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
-            s.running = false;
-            if (s.events.Close) s.events.Close();
-            return true;
-          }
+          if (ev.window.event == SDL_WINDOWEVENT_CLOSE) return true;
           if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
               ev.window.event == SDL_WINDOWEVENT_RESTORED ||
               ev.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -361,8 +351,6 @@ bool RunLoop() {
 }
 
 void ShowMessage(const std::string& title, const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  std::fflush(stderr);
   TState& s = State();
   if (!s.started) return;  // no display to put a box on
   // SDL shows the box from a process of its own (or zenity) and waits for

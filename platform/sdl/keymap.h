@@ -6,13 +6,12 @@
 
 #include <cstdint>
 
+#include "platform/virtual_keys.h"
+
 namespace platform {
 
-// Given to every key that has no virtual-key code of its own. 0xFF is
-// reserved on Windows and none of the game's commands uses it.
-inline constexpr std::uint16_t UnmappedKey = 0xFF;
-
-// The virtual-key code Windows would deliver for this key-down event:
+// The virtual-key code Windows would deliver for this key-down event
+// (vk::Unmapped where it has none):
 // - letters follow the active layout (a layout without Latin letters falls
 //   back to the key's position), digits on the main row go by position;
 // - keypad keys give the digit codes with NumLock on and the navigation

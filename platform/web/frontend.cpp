@@ -9,14 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/forms.h"
 #include "platform/frontend.h"
 #include "platform/graphics.h"
 #include "platform/text.h"
@@ -65,19 +63,6 @@ std::uint32_t ToCanvasBytes(std::uint32_t argb, bool keepAlpha) {
   return alpha | ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16);
 }
 
-// The events come straight from JavaScript: nothing may unwind into it, or
-// the page would be left with a half-handled key and an unreadable error.
-template <class F>
-void Shielded(F&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    frontend::ShowMessage("Tilvornade", e.what());
-  } catch (...) {
-    frontend::ShowMessage("Tilvornade", "an unexpected error occurred");
-  }
-}
-
 // The whole factor of the desktop rule for the page's density, and the CSS
 // size that makes every frame pixel an exact block of that many device
 // pixels: 360 CSS pixels at a ratio of 1 and 2, 288 at 1.25 (factor 1).
@@ -100,8 +85,6 @@ void Rescale() {
 }  // namespace
 
 namespace frontend {
-
-const char* Name() { return "web"; }
 
 void Start() {
   if (!tv_web_start()) {
@@ -184,6 +167,8 @@ bool RunLoop() {
   return false;
 }
 
+// The core has written the message on standard error, which is the
+// console's error log here.
 void ShowMessage(const std::string& title, const std::string& text) {
   tv_web_message(title.c_str(), text.c_str());
 }
@@ -205,9 +190,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tv_key(int key, int shift) {
   const auto& events = platform::Window().events;
   if (!platform::Window().open || !events.KeyDown) return;
-  platform::Shielded([&] {
-    events.KeyDown(static_cast<std::uint16_t>(key), static_cast<platform::TShiftState>(shift));
-  });
+  events.KeyDown(static_cast<std::uint16_t>(key), static_cast<platform::TShiftState>(shift));
 }
 
 // Every key so far is handled: the page calls this once before its next
@@ -215,18 +198,19 @@ EMSCRIPTEN_KEEPALIVE void tv_key(int key, int shift) {
 EMSCRIPTEN_KEEPALIVE void tv_idle() {
   const auto& events = platform::Window().events;
   if (!platform::Window().open || !events.Idle) return;
-  platform::Shielded([&] { events.Idle(); });
+  events.Idle();
 }
 
 // The canvas lost its pixels (the browser dropped its backing store).
 EMSCRIPTEN_KEEPALIVE void tv_paint() {
   const auto& events = platform::Window().events;
   if (!platform::Window().open || !events.Paint) return;
-  platform::Shielded([&] { events.Paint(); });
+  events.Paint();
 }
 
-// The device pixel ratio or the screen changed (zoom, another monitor).
+// The device pixel ratio or the screen changed (zoom, another monitor). No
+// event covers this, and nothing may unwind into JavaScript.
 EMSCRIPTEN_KEEPALIVE void tv_rescale() {
-  platform::Shielded([] { platform::Rescale(); });
+  platform::Guard([] { platform::Rescale(); });
 }
 }

@@ -205,10 +205,9 @@ mergeInto(LibraryManager.library, {
   },
 
   tv_web_message__deps: ['$TvWeb'],
+  // The console has it already: the core writes it on standard error.
   tv_web_message: function (title, text) {
-    title = UTF8ToString(title);
     text = UTF8ToString(text);
-    console.error(title + ': ' + text);
     var box = TvWeb.element('message');
     if (box) {
       box.textContent = text;

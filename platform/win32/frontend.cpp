@@ -5,14 +5,11 @@
 // After windows.h, whose types it uses.
 #include <imm.h>
 
-#include <cstdio>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "platform/forms.h"
 #include "platform/frontend.h"
 #include "platform/text.h"
 #include "platform/win32/gdi_text.h"
@@ -53,9 +50,6 @@ struct TWin32 {
   HICON bigIcon = nullptr, smallIcon = nullptr;
   bool ownIcons = false;
   std::unique_ptr<TTextSource> text;
-  // Something an event threw: carried past DispatchMessageW, which must not
-  // be unwound through, and thrown again from RunLoop.
-  std::exception_ptr pending;
   // The core's events come only from inside RunLoop; a paint that Windows
   // sends earlier (ShowWindow's) shows the frame and nothing else.
   bool running = false;
@@ -142,18 +136,6 @@ void ShowFrame(HDC dc) {
   }
 }
 
-// Runs an event where no exception may pass (inside the window procedure,
-// through Win32's own frames). The core's handlers catch their own; this is
-// the backstop, rethrown from the message loop.
-template <class F>
-void Guarded(F&& event) {
-  try {
-    event();
-  } catch (...) {
-    if (!State().pending) State().pending = std::current_exception();
-  }
-}
-
 TShiftState ShiftState() {
   TShiftState shift = 0;
   if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
@@ -172,7 +154,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       // system still gets Alt+F4, Alt+Space and F10.
       if (s.running && s.events.KeyDown) {
         const auto key = static_cast<std::uint16_t>(wParam);
-        Guarded([&] { s.events.KeyDown(key, ShiftState()); });
+        s.events.KeyDown(key, ShiftState());
       }
       if (message == WM_SYSKEYDOWN) break;
       return 0;
@@ -185,6 +167,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       // WM_PAINT covers every pixel; erasing first would flash.
       return 1;
     case WM_PAINT: {
+      // The last frame is shown again from its pixels, once; only before
+      // the first one is the core asked to present.
       PAINTSTRUCT paint;
       if (HDC dc = BeginPaint(window, &paint)) {
         if (s.last) {
@@ -194,7 +178,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         EndPaint(window, &paint);
       }
-      if (s.running && s.events.Paint) Guarded([&] { s.events.Paint(); });
+      if (!s.last && s.running && s.events.Paint) s.events.Paint();
       return 0;
     }
     case WM_DPICHANGED: {
@@ -209,7 +193,6 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     }
     case WM_CLOSE:
-      if (s.running && s.events.Close) Guarded([&] { s.events.Close(); });
       DestroyWindow(window);
       return 0;
     case WM_DESTROY:
@@ -274,8 +257,6 @@ void SetIcons(HWND window) {
 }
 
 }  // namespace
-
-const char* Name() { return "win32"; }
 
 void Start() {
   TWin32& s = State();
@@ -393,8 +374,7 @@ bool RunLoop() {
     // Idle once the queue is empty, so a burst of keys shows one frame.
     if (handled && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
       handled = false;
-      if (s.events.Idle) Guarded([&] { s.events.Idle(); });
-      if (s.pending) std::rethrow_exception(std::exchange(s.pending, nullptr));
+      if (s.events.Idle) s.events.Idle();
     }
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return true;
@@ -404,13 +384,10 @@ bool RunLoop() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
     handled = true;
-    if (s.pending) std::rethrow_exception(std::exchange(s.pending, nullptr));
   }
 }
 
 void ShowMessage(const std::string& title, const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", title.empty() ? "error" : title.c_str(), text.c_str());
-  std::fflush(stderr);
   TWin32& s = State();
   std::wstring wideTitle, wideText;
   try {

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "platform/forms.h"
+#include "platform/window_rules.h"
 
 TEST(WrapLines, BreaksAtSpacesWithinTheWidth) {
   struct Case {

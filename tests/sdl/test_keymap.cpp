@@ -14,7 +14,7 @@
 
 namespace {
 
-using platform::UnmappedKey;
+constexpr auto UnmappedKey = platform::vk::Unmapped;
 using platform::VirtualKeyFromSdl;
 
 SDL_Keysym Keysym(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
