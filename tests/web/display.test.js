@@ -173,7 +173,7 @@ test('no busy loop: with no key pressed the page schedules nothing', async () =>
 test('the title, the controls table and the favicon drawn from the built-in icon', async () => {
   const page = await h.newPage(browser);
   await h.openGame(page, server.url);
-  assert.equal(await page.title(), 'Tilvornade');
+  assert.equal(await page.title(), h.facts.name);
   const rows = await page.$$eval('#controls tr', (trs) => trs.map((tr) => tr.querySelector('th').textContent));
   assert.deepEqual(rows, ['Enter', 'Arrows', 'Z or F11', 'X or F9', '0 or keypad 0']);
 
@@ -216,7 +216,7 @@ test('without WebAssembly the page says so instead of staying blank', async () =
     await page.goto(server.url, { waitUntil: 'load' });
     const message = await page.$eval('#message', (e) => (e.hidden ? '' : e.textContent));
     assert.match(message, /WebAssembly/);
-    assert.equal(await page.title(), 'Tilvornade');
+    assert.equal(await page.title(), h.facts.name);
     assert.ok(await page.$eval('#controls', (e) => e.getBoundingClientRect().height > 0));
     // Nothing that cannot run is downloaded.
     assert.deepEqual(server.requests.slice(asked), ['/']);

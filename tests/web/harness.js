@@ -30,8 +30,10 @@ const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 const { WebKitBrowser, instrument } = require('./webdriver.js');
 
-const WIDTH = 360;
-const HEIGHT = 396;
+const facts = require('./facts.js');
+
+const WIDTH = facts.frameWidth;
+const HEIGHT = facts.frameHeight;
 
 function setting(name, fallback) {
   const value = process.env[name];
@@ -275,12 +277,11 @@ const US_PUNCTUATION = {
   BracketLeft: '[', Backslash: '\\', BracketRight: ']', Quote: "'",
 };
 const MODIFIER_VALUES = [[SHIFT, '\uE008'], [CTRL, '\uE009'], [ALT, '\uE00A'], [META, '\uE03D']];
-// Keys an engine cannot type although WebDriver names them.
+// Keys an engine cannot type although WebDriver names them. (WebKitGTK
+// keeps a real F11 for its own full screen; WebDriver's F11 goes to the page
+// all the same, so the game's path is tested.)
 const UNTYPABLE = {
-  // WebKitWebDriver types both Enter values as the main Enter key.
-  webkit: { NumpadEnter: 'WebKitWebDriver types it as the main Enter key',
-    // The browser keeps it: its own full screen, the page never sees it.
-    F11: 'WebKitGTK takes F11 for its own full screen' },
+  webkit: { NumpadEnter: 'WebKitWebDriver types it as the main Enter key' },
 };
 
 // The WebDriver key value that types exactly this key and code in this
@@ -587,7 +588,7 @@ function decodePng(png) {
 }
 
 module.exports = {
-  WIDTH, HEIGHT, ALT, CTRL, META, SHIFT, ENGINE, engine,
+  WIDTH, HEIGHT, ALT, CTRL, META, SHIFT, ENGINE, engine, facts,
   setting, serve, launch, newPage, problems, openGame, settle, press, release, hold, typable,
   canvasRgb, reference, describeDifference, keepPictures, expectFrame, encodePng, decodePng,
 };

@@ -1,7 +1,8 @@
 // The key table in the browser: explicit KeyboardEvent key and code pairs
-// sent through the DevTools protocol (a test cannot switch Chromium's
-// layout or NumLock), the code the game is handed for each, and whether the
-// page kept the key from the browser.
+// typed into the page (Chromium through the DevTools protocol, where a test
+// can play any layout or NumLock state; Firefox and WebKit through
+// WebDriver, the pairs a US layout gives), the code the game is handed for
+// each, and whether the page kept the key from the browser.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -50,7 +51,7 @@ const CASES = [
   ['Alt alone', 'Alt', 'AltLeft', ALT, null, false],
 ];
 
-test('key and code pairs through the DevTools protocol', async (t) => {
+test('key and code pairs typed into the page', async (t) => {
   const server = await h.serve(h.setting('TV_WEB_SITE'));
   const browser = await h.launch();
   t.after(async () => {
@@ -64,51 +65,81 @@ test('key and code pairs through the DevTools protocol', async (t) => {
     Module.onGameKey = (vk, shift) => window.gameKeys.push([vk, shift]);
     window.seen = [];
     // Listening on the window, the page's own listener on the canvas has
-    // already had the event.
-    window.addEventListener('keydown', (e) => window.seen.push([e.key, e.code, e.defaultPrevented]));
+    // already had the event, and handed the game what it got for it.
+    window.addEventListener('keydown', (e) => window.seen.push(
+      { key: e.key, code: e.code, kept: e.defaultPrevented, repeat: e.repeat, game: window.gameKeys.splice(0) }));
   });
 
   const wrong = [];
+  const untypable = [];
   for (const [what, key, code, modifiers, vk, kept] of CASES) {
-    await page.evaluate(() => {
-      window.gameKeys.length = 0;
-      window.seen.length = 0;
-    });
+    const { ok, why } = h.typable({ key, code });
+    if (!ok) {
+      untypable.push(`${what} (${why})`);
+      continue;
+    }
+    await page.evaluate(() => { window.seen.length = 0; });
     await h.press(page, { key, code, modifiers });
-    const { gameKeys, seen } = await page.evaluate(() => ({ gameKeys: window.gameKeys, seen: window.seen }));
+    // WebDriver presses the modifiers as keys of their own first: only the
+    // events of this key count.
+    const seen = (await page.evaluate(() => window.seen)).filter((e) => e.code === code);
     const expectedKeys = vk === null ? [] : [[vk, modifiers & SHIFT ? 1 : 0]];
-    if (JSON.stringify(gameKeys) !== JSON.stringify(expectedKeys)) {
-      wrong.push(`${what}: the game got ${JSON.stringify(gameKeys)}, not ${JSON.stringify(expectedKeys)}`);
-    }
-    if (seen.length !== 1 || seen[0][0] !== key || seen[0][1] !== code) {
+    if (seen.length !== 1 || seen[0].key !== key) {
       wrong.push(`${what}: the page saw ${JSON.stringify(seen)}`);
-    } else if (seen[0][2] !== kept) {
-      wrong.push(`${what}: ${kept ? 'left to' : 'kept from'} the browser`);
+      continue;
     }
+    if (JSON.stringify(seen[0].game) !== JSON.stringify(expectedKeys)) {
+      wrong.push(`${what}: the game got ${JSON.stringify(seen[0].game)}, not ${JSON.stringify(expectedKeys)}`);
+    }
+    if (seen[0].kept !== kept) wrong.push(`${what}: ${kept ? 'left to' : 'kept from'} the browser`);
   }
   assert.deepEqual(wrong, []);
+  if (untypable.length) t.diagnostic(`not typable in ${h.engine.name}: ${untypable.join('; ')}`);
+  // Most of the table must be typed, or this test proves little.
+  assert.ok(untypable.length * 2 < CASES.length, `${untypable.length} of ${CASES.length} cases not typed`);
 
-  // Auto-repeat: every repeated key-down reaches the game.
-  await page.evaluate(() => { window.gameKeys.length = 0; });
-  await h.press(page, { key: 'ArrowUp', code: 'ArrowUp', keyUp: false });
-  for (let i = 0; i < 4; i++) await h.press(page, { key: 'ArrowUp', code: 'ArrowUp', autoRepeat: true, keyUp: false });
-  await h.release(page, { key: 'ArrowUp', code: 'ArrowUp' });
-  assert.deepEqual(await page.evaluate(() => window.gameKeys), [[38, 0], [38, 0], [38, 0], [38, 0], [38, 0]]);
+  // Auto-repeat: every repeated key-down reaches the game, and the page
+  // sees it flagged as a repeat.
+  await page.evaluate(() => { window.seen.length = 0; });
+  const up = { key: 'ArrowUp', code: 'ArrowUp' };
+  const downs = await h.hold(page, up, 4);
+  assert.ok(downs >= 5, `${downs} key-downs`);
+  const held = await page.evaluate(() => window.seen);
+  assert.deepEqual(held.map((e) => [e.code, e.repeat, e.game]),
+    Array.from({ length: downs }, (_, i) => ['ArrowUp', i > 0, [[38, 0]]]));
 
   // Arrows do not scroll the page even when it is taller than the window;
   // Page Down, not a game key, still does, so the page can scroll at all.
+  // Each scroll is waited for until it stands still; Page Down alone, and
+  // after three arrows, must end at the same place.
   await page.setViewport({ width: 500, height: 300 });
-  const scrolledBy = async (k) => {
+  await page.evaluate(() => {
+    const tall = document.createElement('div');
+    tall.style.height = '4000px';
+    document.body.appendChild(tall);
+  });
+  const scrolledBy = async (keys) => {
     await page.evaluate(() => window.scrollTo(0, 0));
-    for (let i = 0; i < 3; i++) await h.press(page, k);
     await h.settle(page);
-    await new Promise((resolve) => setTimeout(resolve, 300));  // smooth scrolling
+    for (const k of keys) await h.press(page, k);
+    // The scroll has begun, and then stayed put for three display frames.
+    await page.waitForFunction(() => new Promise((resolve) => {
+      const at = window.scrollY;
+      let frames = 0;
+      const look = () => {
+        if (window.scrollY !== at || at === 0) return resolve(false);
+        if (++frames === 3) return resolve(true);
+        requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    }), { timeout: 10000 });
     return page.evaluate(() => window.scrollY);
   };
-  assert.equal(await scrolledBy({ key: 'ArrowDown', code: 'ArrowDown', keyCode: 40 }), 0,
-    'the arrows scrolled the page');
-  assert.ok(await scrolledBy({ key: 'PageDown', code: 'PageDown', keyCode: 34 }) > 0,
-    'Page Down did not scroll the page: the check above proves nothing');
+  const arrow = { key: 'ArrowDown', code: 'ArrowDown', keyCode: 40 };
+  const pageDown = { key: 'PageDown', code: 'PageDown', keyCode: 34 };
+  const alone = await scrolledBy([pageDown]);
+  assert.ok(alone > 0, 'Page Down did not scroll the page: the check below proves nothing');
+  assert.equal(await scrolledBy([arrow, arrow, arrow, pageDown]), alone, 'the arrows scrolled the page');
 
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await h.problems(page), []);
 });

@@ -1,13 +1,15 @@
-// The page's key table on its own (platform/web/keys.js): KeyboardEvent key
-// and code pairs of several layouts and NumLock states against the Windows
-// codes the desktop build gives for the same keys.
+// The page's key table on its own (keys.js, as the page is built with it:
+// TV_WEB_KEYS): KeyboardEvent key and code pairs of several layouts and
+// NumLock states against the Windows codes the desktop build gives for the
+// same keys, and its game keys against the game's own (facts.js).
 'use strict';
 
 const assert = require('node:assert/strict');
-const path = require('node:path');
 const test = require('node:test');
+const facts = require('./facts.js');
 
-const TvKeys = require(path.join(__dirname, '..', '..', 'platform', 'web', 'keys.js'));
+if (!process.env.TV_WEB_KEYS) throw new Error('TV_WEB_KEYS is not set (tests/web/CMakeLists.txt)');
+const TvKeys = require(process.env.TV_WEB_KEYS);
 
 // [what, key, code, Windows code]
 const CASES = [
@@ -116,10 +118,12 @@ test('missing fields give the unmapped code, never an exception', () => {
 });
 
 test('the game keys are exactly the codes the game has commands for', () => {
-  const game = [13, 37, 38, 39, 40, 48, 96, 88, 90, 120, 122];
-  for (let vk = 0; vk <= 0xff; vk++) {
-    assert.equal(TvKeys.isGameKey(vk), game.includes(vk), `code ${vk}`);
+  assert.ok(facts.keys.length > 0);
+  const wrong = [];
+  for (let vk = 0; vk <= 0xffff; vk++) {
+    if (TvKeys.isGameKey(vk) !== facts.keys.includes(vk)) wrong.push(vk);
   }
+  assert.deepEqual(wrong, [], 'codes the page and the game disagree on');
 });
 
 test('keys held with Ctrl, Alt or Meta are the browser\'s', () => {

@@ -27,7 +27,7 @@ const K = {
   KP_Right: { key: 'ArrowRight', code: 'Numpad6', vk: 39 },
   KP_Down: { key: 'ArrowDown', code: 'Numpad2', vk: 40 },
   F9: { key: 'F9', code: 'F9', vk: 120 },
-  F11: { key: 'F11', code: 'F11', vk: 122, instead: 'z' },
+  F11: { key: 'F11', code: 'F11', vk: 122 },
   Num_Lock: { key: 'NumLock', code: 'NumLock', vk: 144, instead: null },
   KP_0_on: { key: '0', code: 'Numpad0', vk: 96 },
   0: { key: '0', code: 'Digit0', vk: 48 },

@@ -28,7 +28,7 @@ test('the site is one page with the game in it, and nothing from elsewhere', () 
   assert.deepEqual(files(site), ['index.html']);
   const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
   assert.match(html, /<script type="text\/x-tilvornade" id="game-code">var Module/);
-  assert.match(html, /<title>Tilvornade<\/title>/);
+  assert.ok(html.includes(`<title>${h.facts.name}</title>`), "the page's title is not the game's name");
   // Nothing fetched at all: no font, no library, no second file.
   assert.doesNotMatch(html, /(src|href)\s*=\s*["'](?!data:)[^"']/);
   assert.doesNotMatch(html, /@[A-Z_]+@/, 'a placeholder of the template is left');
