@@ -6,7 +6,6 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -28,6 +27,7 @@ void tv_web_open(const char* caption, int width, int height, unsigned color,
 void tv_web_show();
 void tv_web_present(const std::uint32_t* rgba, int width, int height);
 double tv_web_pixel_ratio();
+int tv_web_room_factor(int width, int height);
 double tv_web_usable_width();
 double tv_web_usable_height();
 void tv_web_set_css_size(double width, double height);
@@ -71,15 +71,16 @@ void Rescale() {
   if (!w.open) return;
   double ratio = tv_web_pixel_ratio();
   if (!(ratio > 0.0)) ratio = 1.0;
-  const int factor = ChooseScaleFactor(static_cast<float>(BaseDpi * ratio),
-                                       static_cast<int>(tv_web_usable_width()),
-                                       static_cast<int>(tv_web_usable_height()), w.width, w.height);
-  // The browser lays out in 64ths of a CSS pixel and drops what is below: at
-  // 1.75, 720 device pixels are 411.43 CSS pixels, which would come out as
-  // 719. Rounded up, the size covers the whole count; the thousandth taken
-  // off first keeps a ratio that is a float's 0.9 (0.89999998) at 400.
-  auto css = [&](int pixels) { return std::ceil((pixels * factor / ratio - 1e-3) * 64.0) / 64.0; };
-  tv_web_set_css_size(css(w.width), css(w.height));
+  // On the touch layout the page has the factor that fits its room.
+  int factor = tv_web_room_factor(w.width, w.height);
+  if (factor < 1) {
+    factor = ChooseScaleFactor(static_cast<float>(BaseDpi * ratio),
+                               static_cast<int>(tv_web_usable_width()),
+                               static_cast<int>(tv_web_usable_height()), w.width, w.height);
+  }
+  // Exact, not rounded to what the browser can lay out: the page scales the
+  // canvas by this much (library.js).
+  tv_web_set_css_size(w.width * factor / ratio, w.height * factor / ratio);
 }
 
 }  // namespace

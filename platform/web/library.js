@@ -30,15 +30,146 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    onKeyDown: function (event) {
-      if (TvKeys.browserOwns(event)) return;
-      var vk = TvKeys.virtualKey(event.key, event.code);
-      if (TvKeys.isGameKey(vk)) event.preventDefault();
-      var shift = event.shiftKey ? 1 : 0;
+    // The one way a key reaches the game, from the keyboard or the keys on
+    // the screen.
+    deliver: function (vk, shift) {
       // For the key table test and the benchmark: every code the game gets.
       if (Module['onGameKey']) Module['onGameKey'](vk, shift);
       _tv_key(vk, shift);
       TvWeb.scheduleIdle();
+    },
+
+    onKeyDown: function (event) {
+      if (TvKeys.browserOwns(event)) return;
+      var vk = TvKeys.virtualKey(event.key, event.code);
+      if (TvKeys.isGameKey(vk)) event.preventDefault();
+      TvWeb.deliver(vk, event.shiftKey ? 1 : 0);
+    },
+
+    scale: [1, 1],
+
+    // The canvas's transform: moved by (x, y) CSS pixels onto whole device
+    // pixels, then scaled to its size on the page.
+    place: function (x, y) {
+      TvWeb.canvas.style.transform = 'translate(' + x + 'px, ' + y + 'px) scale(' +
+        TvWeb.scale[0] + ', ' + TvWeb.scale[1] + ')';
+    },
+
+    // ---- Keys on the screen, for touch play ----
+    // A held arrow repeats as a held key does: once at once, then after a
+    // delay at a steady rate, until it is let go.
+    repeatDelay: 500,
+    repeatInterval: 40,
+    touchLayout: false,
+    held: null, // { button, pointer, timer }
+
+    // Shown where the main pointer is a finger, and on any device from its
+    // first touch on.
+    useTouchLayout: function () {
+      if (TvWeb.touchLayout || !TvWeb.element('pad')) return;
+      TvWeb.touchLayout = true;
+      document.documentElement.classList.add('touch');
+      TvWeb.element('pad').hidden = false;
+      if (TvWeb.canvas) _tv_rescale();
+    },
+
+    // The code a key on the screen stands for, through the keyboard's own
+    // table: the button names its key as a KeyboardEvent would.
+    padCode: function (button) {
+      return TvKeys.virtualKey(button.getAttribute('data-key'), button.getAttribute('data-code'));
+    },
+
+    stopRepeat: function () {
+      var held = TvWeb.held;
+      if (!held) return;
+      TvWeb.held = null;
+      clearTimeout(held.timer);
+      held.button.classList.remove('down');
+    },
+
+    onPadDown: function (event) {
+      var button = event.target.closest && event.target.closest('button[data-key]');
+      // No focus for the button, no text selection, no mouse events after.
+      event.preventDefault();
+      if (!button || (event.button !== undefined && event.button > 0)) return;
+      TvWeb.stopRepeat();
+      var vk = TvWeb.padCode(button);
+      button.classList.add('down');
+      var held = TvWeb.held = { button: button, pointer: event.pointerId, timer: 0 };
+      // The click that follows this press is not a second press.
+      button.pressedByPointer = true;
+      TvWeb.deliver(vk, 0);
+      if (button.getAttribute('data-repeat') === null) return;
+      var next = function () {
+        if (TvWeb.held !== held) return;
+        TvWeb.deliver(vk, 0);
+        held.timer = setTimeout(next, TvWeb.repeatInterval);
+      };
+      held.timer = setTimeout(next, TvWeb.repeatDelay);
+    },
+
+    onPadUp: function (event) {
+      if (TvWeb.held && (event.pointerId === undefined || TvWeb.held.pointer === event.pointerId)) {
+        TvWeb.stopRepeat();
+      }
+    },
+
+    // A click that no pointer pressed: a screen reader's or a switch's.
+    onPadClick: function (event) {
+      var button = event.target.closest && event.target.closest('button[data-key]');
+      if (!button) return;
+      if (button.pressedByPointer) {
+        button.pressedByPointer = false;
+        return;
+      }
+      TvWeb.deliver(TvWeb.padCode(button), 0);
+    },
+
+    startPad: function () {
+      var pad = TvWeb.element('pad');
+      if (!pad) return;
+      TvWeb.listen(pad, 'pointerdown', TvWeb.onPadDown);
+      TvWeb.listen(window, 'pointerup', TvWeb.onPadUp);
+      TvWeb.listen(window, 'pointercancel', TvWeb.onPadUp);
+      TvWeb.listen(pad, 'pointerleave', TvWeb.onPadUp);
+      TvWeb.listen(pad, 'lostpointercapture', TvWeb.onPadUp);
+      TvWeb.listen(pad, 'click', TvWeb.onPadClick);
+      TvWeb.listen(pad, 'contextmenu', function (event) { event.preventDefault(); });
+      // A hidden page or a lost window gets no pointer-up.
+      TvWeb.listen(window, 'blur', TvWeb.stopRepeat);
+      TvWeb.listen(document, 'visibilitychange', TvWeb.stopRepeat);
+      if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) {
+        TvWeb.useTouchLayout();
+      } else {
+        TvWeb.listen(window, 'touchstart', TvWeb.useTouchLayout, { passive: true });
+      }
+    },
+
+    // On the touch layout the frame takes the room the viewport leaves
+    // beside (landscape) or below (portrait) the keys: the largest whole
+    // factor that fits. 0 elsewhere: there the desktop rule decides.
+    roomFactor: function (width, height) {
+      if (!TvWeb.touchLayout) return 0;
+      var ratio = window.devicePixelRatio || 1;
+      var root = document.documentElement;
+      var roomWidth = root.clientWidth;
+      var roomHeight = root.clientHeight;
+      // What the keys take, margins included (on a wide screen the pad's
+      // two halves stand on either side of the frame).
+      var taken = function (element, across) {
+        var style = getComputedStyle(element);
+        var box = element.getBoundingClientRect();
+        return across
+          ? box.width + parseFloat(style.marginLeft) + parseFloat(style.marginRight)
+          : box.height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+      };
+      if (window.matchMedia('(orientation: landscape)').matches) {
+        roomWidth -= taken(TvWeb.element('arrows'), true) + taken(TvWeb.element('actions'), true);
+      } else {
+        roomHeight -= taken(TvWeb.element('pad'), false);
+      }
+      var factor = Math.floor(Math.min(roomWidth * ratio / width, roomHeight * ratio / height) + 1e-6);
+      return Math.max(1, Math.min(16, factor));
     },
 
     // The hint is shown whenever keys would not reach the game.
@@ -126,6 +257,7 @@ mergeInto(LibraryManager.library, {
     });
     TvWeb.listen(window, 'resize', function () { _tv_rescale(); });
     TvWeb.watchRatio();
+    TvWeb.startPad();
   },
 
   tv_web_show__deps: ['$TvWeb'],
@@ -162,6 +294,9 @@ mergeInto(LibraryManager.library, {
 
   tv_web_pixel_ratio: function () { return window.devicePixelRatio || 1; },
 
+  tv_web_room_factor__deps: ['$TvWeb'],
+  tv_web_room_factor: function (width, height) { return TvWeb.roomFactor(width, height); },
+
   // The screen's usable area in device pixels, as the desktop rule expects.
   tv_web_usable_width: function () {
     return (screen.availWidth || screen.width || 0) * (window.devicePixelRatio || 1);
@@ -173,34 +308,36 @@ mergeInto(LibraryManager.library, {
   tv_web_set_css_size__deps: ['$TvWeb'],
   tv_web_set_css_size: function (width, height) {
     var canvas = TvWeb.canvas;
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
+    var frame = canvas.parentElement;
+    // The browser lays out in 64ths of a CSS pixel: at 1.75, 720 device
+    // pixels are 411.43 CSS pixels, which no layout size gives, and the
+    // canvas would come out 719 or 721 device pixels wide, a column lost or
+    // doubled. A transform is not rounded: the canvas keeps its own size in
+    // the layout and is scaled to the exact size, and the frame around it
+    // holds the room, rounded up so that it covers the whole count; the
+    // thousandth taken off first keeps a ratio that is a float's 0.9
+    // (0.89999998) at 400.
+    var room = function (size) { return Math.ceil((size - 1e-3) * 64) / 64 + 'px'; };
+    canvas.style.width = canvas.width + 'px';
+    canvas.style.height = canvas.height + 'px';
+    frame.style.width = room(width);
+    frame.style.height = room(height);
+    TvWeb.scale = [width / canvas.width, height / canvas.height];
+    TvWeb.place(0, 0);
     // The corner goes on a whole device pixel too, or the browser samples
-    // the frame between its pixels (at 90 %, 16 CSS pixels are 14.4). That
-    // needs the layout, so it waits for the next display frame, which lays
-    // the page out anyway: asked for now, the layout would hold up the first
-    // frame.
+    // the frame between its pixels (at 110 %, 16 CSS pixels are 17.6 device
+    // pixels). That needs the layout, so it waits for the next display
+    // frame, which lays the page out anyway: asked for now, the layout
+    // would hold up the first frame.
     if (TvWeb.alignPending) return;
     TvWeb.alignPending = true;
     requestAnimationFrame(function () {
       TvWeb.alignPending = false;
       var ratio = window.devicePixelRatio || 1;
-      var pixel = 1 / ratio;
-      var box = canvas.getBoundingClientRect();
-      // How far right (down) to the next whole device pixel; a whole pixel
-      // more or less changes nothing, so the margin stays below one.
-      var margin = function (current, at) {
-        var gap = (Math.ceil(at * ratio - 1e-3) - at * ratio) / ratio;
-        return gap < 1e-6 ? current : (current + gap) % pixel;
-      };
-      var left = parseFloat(canvas.style.marginLeft) || 0;
-      var top = parseFloat(canvas.style.marginTop) || 0;
-      var newLeft = margin(left, box.left + window.scrollX);
-      var newTop = margin(top, box.top + window.scrollY);
-      // Usually the corner is in place already, and the page is not laid
-      // out again.
-      if (newLeft !== left) canvas.style.marginLeft = newLeft + 'px';
-      if (newTop !== top) canvas.style.marginTop = newTop + 'px';
+      var box = frame.getBoundingClientRect();
+      // How far right (down) to the next whole device pixel.
+      var gap = function (at) { return (Math.ceil(at * ratio - 1e-3) - at * ratio) / ratio; };
+      TvWeb.place(gap(box.left + window.scrollX), gap(box.top + window.scrollY));
     });
   },
 
@@ -219,6 +356,7 @@ mergeInto(LibraryManager.library, {
   tv_web_stop: function () {
     TvWeb.listeners.forEach(function (l) { l[0].removeEventListener(l[1], l[2], l[3]); });
     TvWeb.listeners = [];
+    TvWeb.stopRepeat();
     if (TvWeb.ratioQuery) TvWeb.ratioQuery.removeEventListener('change', TvWeb.onRatioChange);
     TvWeb.ratioQuery = null;
     TvWeb.image = null;

@@ -1,6 +1,6 @@
 // What a player sees around the frame: crisp pixels at every device pixel
 // ratio, the focus hint, the favicon, the page's notes when the game cannot
-// run or cannot be played.
+// run. Touch play has touch.test.js.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -191,18 +191,6 @@ test('the title, the controls table and the favicon drawn from the built-in icon
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
-  assert.deepEqual(page.problems, []);
-  await page.close();
-});
-
-test('on a touch screen the page says that the game needs a keyboard', async () => {
-  const page = await h.newPage(browser);
-  await h.openGame(page, server.url);
-  const note = () => page.$eval('#no-keyboard', (e) => getComputedStyle(e).display !== 'none');
-  assert.equal(await note(), false, 'the note shows on a desktop');
-  await page.setViewport({ width: 1000, height: 800, hasTouch: true });
-  await page.touchscreen.tap(100, 100);
-  assert.equal(await note(), true, 'no note after a touch');
   assert.deepEqual(page.problems, []);
   await page.close();
 });
