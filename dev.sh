@@ -16,14 +16,16 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 # Build and run the game. SDL2_image only draws the desktop icons at build
 # time; the game never loads it.
 PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  libfontconfig-dev libx11-dev fonts-ipafont-gothic)
+  libfontconfig-dev libx11-dev fonts-ipafont-gothic scdoc)
 # Everything the Linux tests need on top: test frameworks, a headless X
 # server, a window manager and a Wayland compositor (with Mesa's software GL
-# for the deep-colour and Wayland paths), clang for the fuzzer and the
-# packaging validators.
+# for the deep-colour and Wayland paths), clang for the fuzzer, the packaging
+# validators, and the Debian package's tools (debhelper, lintian,
+# hardening-check from devscripts, gio from libglib2.0-bin to start the menu
+# entry).
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick
   clang libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev weston openbox
-  libgl1-mesa-dri procps)
+  libgl1-mesa-dri procps build-essential debhelper lintian devscripts libglib2.0-bin)
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 

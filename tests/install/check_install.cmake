@@ -28,12 +28,15 @@ if(NOT rc EQUAL 0)
   fail("${GAMESDIR}/tilvornade is not executable")
 endif()
 
-# The menu entry starts the installed binary by name and uses the theme icon.
+# The menu entry starts the installed binary by its path, since this prefix
+# is on no PATH, and uses the theme icon.
 set(desktop "${root}/share/applications/${APP_ID}.desktop")
-desktop_value("${desktop}" Exec exec)
-if(NOT exec STREQUAL "tilvornade")
-  fail("Exec=${exec}: expected the installed binary's name, tilvornade")
-endif()
+foreach(key Exec TryExec)
+  desktop_value("${desktop}" ${key} value)
+  if(NOT value STREQUAL "${PREFIX}/${GAMESDIR}/tilvornade")
+    fail("${key}=${value}: expected the installed path, ${PREFIX}/${GAMESDIR}/tilvornade")
+  endif()
+endforeach()
 desktop_value("${desktop}" Icon icon)
 if(NOT icon STREQUAL APP_ID)
   fail("Icon=${icon}: expected ${APP_ID}, the name of the installed icons")
@@ -69,9 +72,16 @@ if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
 endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${LICENSE_FILE}"
-                        "${root}/share/doc/tilvornade/copyright" RESULT_VARIABLE rc)
+                        "${root}/share/doc/tilvornade/LICENSE" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  fail("the installed copyright file is not the project's LICENSE")
+  fail("the installed LICENSE is not the project's")
+endif()
+
+# The manual page is a troff page of section 6 that has the controls.
+file(READ "${root}/share/man/man6/tilvornade.6" manual)
+if(NOT manual MATCHES "\\.TH \"?tilvornade\"? \"?6\"?" OR NOT manual MATCHES "CONTROLS"
+   OR NOT manual MATCHES "F11")
+  fail("share/man/man6/tilvornade.6 is not the manual page with the controls")
 endif()
 
 # AppStream's own view of the installed tree: metainfo, its menu entry and icons.

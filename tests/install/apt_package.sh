@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the .deb that check_package.sh built with apt, as a user would,
+# checks that the game is in the menu (a valid entry under the system's
+# applications folder, in the Games category, with its icon in the theme),
+# starts it from that entry in a session whose PATH lacks /usr/games, then
+# removes it again. Needs root; exits 77 (skipped) without.
+#   apt_package.sh DEB_DIR TV_CHECK_TITLE APP_ID
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=/dev/null
+source "$here/../support/xvfb.sh"
+# shellcheck source=/dev/null
+source "$here/launch_entry.sh"
+deb_dir=$1 check_title=$2 app_id=$3
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "not root: the apt install is left out"
+  exit 77
+fi
+debs=("$deb_dir"/tilvornade_*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "no single package in $deb_dir"
+deb=$(realpath "${debs[0]}")
+
+scratch=$(mktemp -d)
+was_installed=0
+dpkg-query -W -f='${Status}' tilvornade 2>/dev/null | grep -q 'install ok installed' &&
+  was_installed=1
+apt_get() {
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q "$@"
+}
+cleanup() {
+  end_launch
+  # Leave the machine as it was: a package that was installed before stays.
+  if [[ $was_installed == 0 ]]; then
+    apt_get purge tilvornade >"$scratch/purge.log" 2>&1 || cat "$scratch/purge.log" >&2
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+apt_get install --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 ||
+  { cat "$scratch/apt.log" >&2; fail "apt-get install $(basename "$deb")"; }
+dpkg-query -W -f='${Status} ${Version}\n' tilvornade
+
+desktop=/usr/share/applications/$app_id.desktop
+[[ -f $desktop ]] || fail "no menu entry in /usr/share/applications"
+desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
+grep -q '^Categories=.*\bGame;' "$desktop" || fail "the entry is not in the Games category"
+if grep -q '^NoDisplay=true\|^Hidden=true' "$desktop"; then
+  fail "the entry is hidden from the menu"
+fi
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[[ -f /usr/share/icons/hicolor/64x64/apps/$icon.png ]] || fail "icon $icon is not in the theme"
+[[ -f /usr/share/man/man6/tilvornade.6.gz ]] || fail "no manual page"
+
+launch_menu_entry "$desktop" "$check_title" /usr/local/bin:/usr/bin:/bin
+pass "installed with apt, in the menu, started from it with /usr/games off the PATH"

@@ -1,0 +1,78 @@
+# Sourced by the install checks, after tests/support/xvfb.sh.
+#
+# launch_menu_entry DESKTOP_FILE CHECK_TITLE SESSION_PATH
+#   Starts the menu entry the way a desktop does (GLib's `gio launch`, which
+#   also refuses an entry whose TryExec is not found) on a private Xvfb
+#   display, in an environment with only SESSION_PATH as PATH. Then checks
+#   that the game's window shows the title screen at the frame's size with
+#   the entry's window class, and that the game ends on SIGTERM. Needs
+#   $scratch; calls fail on any fault. Sets LAUNCHED_PID while it runs.
+launch_menu_entry() {
+  local desktop=$1 check_title=$2 session_path=$3 tool
+  for tool in Xvfb gio xdotool xwininfo xprop import; do
+    command -v "$tool" >/dev/null || fail "$tool not found"
+  done
+  local wm_class
+  wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+  [[ -n $wm_class ]] || fail "menu entry lacks StartupWMClass"
+
+  start_private_xvfb "$scratch" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset ||
+    fail "Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
+  LAUNCH_XVFB_PID=$XVFB_PID
+  local display=$XVFB_DISPLAY
+
+  # A bare session: the desktop's scale settings and our own PATH kept out.
+  env -i HOME="${HOME:-/}" PATH="$session_path" DISPLAY="$display" SDL_VIDEODRIVER=x11 \
+    gio launch "$desktop" >"$scratch/game.log" 2>&1 ||
+    fail "gio launch $(basename "$desktop") failed"
+
+  local window
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Tilvornade$' |
+    head -n 1) || true
+  [[ -n $window ]] || fail "no visible window named Tilvornade within 20 s"
+  LAUNCHED_PID=$(DISPLAY=$display xprop -id "$window" _NET_WM_PID | sed -n 's/.* = //p')
+  [[ $LAUNCHED_PID =~ ^[0-9]+$ ]] || fail "the window names no process"
+
+  local info width height class
+  info=$(DISPLAY=$display xwininfo -id "$window")
+  width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  [[ $width == 360 && $height == 396 ]] || fail "window is ${width}x$height, not 360x396"
+  class=$(DISPLAY=$display xprop -id "$window" WM_CLASS)
+  [[ $class == *"\"$wm_class\""* ]] ||
+    fail "window class $class does not match StartupWMClass=$wm_class"
+
+  # The first frame may take a moment to reach the screen.
+  local shown=0 i
+  for ((i = 0; i < 50; i++)); do
+    if DISPLAY=$display import -window "$window" -depth 8 "ppm:$scratch/shot.ppm" \
+      2>"$scratch/import.log" && "$check_title" "$scratch/shot.ppm" >"$scratch/check.log" 2>&1; then
+      shown=1
+      break
+    fi
+    sleep 0.2
+  done
+  cat "$scratch/check.log"
+  [[ $shown == 1 ]] || { cat "$scratch/import.log" >&2; fail "the title screen is not shown"; }
+
+  # gio has handed the game over, so its exit status is not ours to read;
+  # it must end by itself on SIGTERM.
+  kill -TERM "$LAUNCHED_PID"
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$LAUNCHED_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$LAUNCHED_PID" 2>/dev/null; then
+    kill -KILL "$LAUNCHED_PID"
+    fail "the game did not end within 5 s of SIGTERM"
+  fi
+  LAUNCHED_PID=''
+  stop_group "$LAUNCH_XVFB_PID"
+  LAUNCH_XVFB_PID=''
+}
+
+# end_launch: for an EXIT trap, whatever launch_menu_entry left running.
+end_launch() {
+  [[ -n ${LAUNCHED_PID:-} ]] && kill -KILL "$LAUNCHED_PID" 2>/dev/null
+  stop_group "${LAUNCH_XVFB_PID:-}"
+}
