@@ -1,11 +1,12 @@
-// The eleven 36 by 36 tiles and the 32 by 32 window icon, built into the
-// program. Pictures are kept as readable rows of characters in tiles.cpp; this
-// header hands them out as plain pixels so that no drawing library is needed
-// to read them.
+// The eleven 36 by 36 tiles and the window icon, built into the program.
+// Pictures are kept as readable rows of characters in tiles.cpp; this header
+// hands them out as plain pixels so that no drawing library is needed to
+// read them.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace view {
 
@@ -35,5 +36,14 @@ using IconPixels = std::array<std::uint32_t, IconSize * IconSize>;
 // index must be 0..TileCount-1.
 const TilePixels& TileArgb(int index);
 const IconPixels& IconArgb();
+
+// The sizes the icon is drawn at as a picture of its own (IconSize among
+// them): a size between two multiples of 32 would blur if scaled.
+inline constexpr int IconPictureSizes[] = {16, 20, 24, 32, 40, 48};
+
+// The icon `side` pixels square, side * side pixels as IconArgb's: its own
+// picture at the sizes above, the 32 pixel one with each pixel a whole
+// square at any multiple of 32 up to 4096, empty at any other size.
+std::vector<std::uint32_t> IconArgbAt(int side);
 
 }  // namespace view

@@ -1,11 +1,11 @@
-# The icon tool refuses sizes that are not whole multiples of the 32 by 32
-# icon, and then writes nothing.
+# The icon tool refuses sizes it has no crisp picture for (neither one of
+# its own nor a whole multiple of 32), and then writes nothing.
 #   cmake -DMAKE_ICON=... -P check_make_icon.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/install_common.cmake)
 
 make_scratch_dir(scratch)
 set(out "${scratch}/icon.png")
-foreach(size "" 0 16 31 48 100 -32 32x abc 8192)
+foreach(size "" 0 17 31 36 100 -32 32x abc 8192)
   execute_process(COMMAND "${MAKE_ICON}" ${size} "${out}" RESULT_VARIABLE rc
                   OUTPUT_QUIET ERROR_QUIET)
   if(NOT rc EQUAL 1)

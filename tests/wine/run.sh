@@ -114,15 +114,27 @@ numlock() { [[ $(xset q) =~ Num\ Lock:\ +$1 ]]; }
 
 run_probe exe "$(winpath "$game")" >"$scratch/exe.txt" || fail "the probe cannot read the .exe"
 exe_value() { sed -n "s/^$1=//p" "$scratch/exe.txt"; }
-[[ $(exe_value icon_sizes) == 16,32,64 ]] || fail "icon resource sizes: $(exe_value icon_sizes)"
-[[ $(exe_value icon_32) == same ]] || fail "the .exe's 32x32 icon is not the built-in icon: $(exe_value icon_32)"
+# Every size Windows asks for, each Windows' own reading of its entry equal
+# to the built-in picture of that size; 256 as PNG.
+check_icons() {  # check_icons WHAT
+  [[ $(exe_value icon_sizes) == 16,20,24,32,40,48,64,256 ]] ||
+    fail "$1: icon sizes $(exe_value icon_sizes)"
+  [[ $(exe_value icon_formats) == bmp,bmp,bmp,bmp,bmp,bmp,bmp,png ]] ||
+    fail "$1: icon formats $(exe_value icon_formats)"
+  [[ $(exe_value icon_pictures) == same,same,same,same,same,same,same,same ]] ||
+    fail "$1: icon pictures $(exe_value icon_pictures)"
+}
+check_icons "the .exe"
 [[ $(exe_value manifest) == present ]] || fail "no manifest in the .exe"
 version=$(exe_value ProductVersion)
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ && $(exe_value FileVersion) == "$version" ]] ||
   fail "version information: $(tr '\n' ' ' <"$scratch/exe.txt")"
 [[ $(exe_value ProductName) == Tilvornade && $(exe_value OriginalFilename) == tilvornade.exe ]] ||
   fail "version strings: $(tr '\n' ' ' <"$scratch/exe.txt")"
-pass ".exe: icon 16/32/64 (32 = the built-in icon), manifest, version $version"
+pass ".exe: icons 16 to 256, each the built-in picture, manifest, version $version"
+run_probe exe "$(winpath "${setups[0]}")" >"$scratch/exe.txt" || fail "the probe cannot read the installer"
+check_icons "the installer"
+pass "installer: icons 16 to 256, each the built-in picture"
 # Linked statically: nothing but Windows' own DLLs (msvcrt is the C runtime
 # every Windows has).
 command -v x86_64-w64-mingw32-objdump >/dev/null || fail "x86_64-w64-mingw32-objdump not found"

@@ -7,7 +7,9 @@
 //   tv_wine_probe menu             the game's menu state: open (a popup,
 //                                  the system menu), selected, closed
 //   tv_wine_probe gdi              GDI objects held by the game's process
-//   tv_wine_probe exe PATH         the icon and version resources of PATH
+//   tv_wine_probe exe PATH         the icon and version resources of PATH:
+//                                  each icon size, its format, and whether
+//                                  it is the built-in picture of that size
 //   tv_wine_probe fonts DIR        the font checks and the choice; for a GDI
 //                                  font, every text as GDI draws it, in
 //                                  DIR/text-I-FG-BG.rgb (I the index in
@@ -19,6 +21,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -60,9 +63,9 @@ std::vector<std::uint32_t> BitmapPixels(HBITMAP bitmap, int& width, int& height)
   return pixels;
 }
 
-// "same" when the icon's colour image is the built-in icon pixel for pixel,
-// else what differs.
-std::string CompareIcon(HICON icon) {
+// "same" when the icon's colour image is view::IconArgbAt(side) pixel for
+// pixel, else what differs.
+std::string CompareIcon(HICON icon, int side) {
   if (!icon) return "none";
   ICONINFO info{};
   if (!GetIconInfo(icon, &info)) return "unreadable";
@@ -71,9 +74,9 @@ std::string CompareIcon(HICON icon) {
   if (info.hbmColor) DeleteObject(info.hbmColor);
   if (info.hbmMask) DeleteObject(info.hbmMask);
   if (pixels.empty()) return "unreadable";
-  if (w != view::IconSize || h != view::IconSize)
-    return std::to_string(w) + "x" + std::to_string(h);
-  const view::IconPixels& expected = view::IconArgb();
+  if (w != side || h != side) return std::to_string(w) + "x" + std::to_string(h);
+  const std::vector<std::uint32_t> expected = view::IconArgbAt(side);
+  if (expected.size() != pixels.size()) return "no built-in icon of this size";
   int differing = 0;
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     // A fully transparent pixel's colour bits mean nothing.
@@ -186,22 +189,55 @@ int Exe(const wchar_t* path) {
     std::fprintf(stderr, "tv_wine_probe: cannot open %s\n", Narrow(path).c_str());
     return 1;
   }
-  // The icon group lists the sizes the .ico held.
-  std::string sizes;
-  if (HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(1), RT_GROUP_ICON)) {
+  // The icon group lists the sizes the .ico held; each entry is a BMP
+  // (a BITMAPINFOHEADER) or a PNG.
+  std::string sizes, formats, pictures;
+  // The first icon group: the program's icon (1 in the game, 103 in an NSIS
+  // installer or uninstaller).
+  LPWSTR name = nullptr;
+  EnumResourceNamesW(
+      module, RT_GROUP_ICON,
+      [](HMODULE, LPCWSTR, LPWSTR found, LONG_PTR out) -> BOOL {
+        if (!IS_INTRESOURCE(found)) return TRUE;
+        *reinterpret_cast<LPWSTR*>(out) = found;
+        return FALSE;
+      },
+      reinterpret_cast<LONG_PTR>(&name));
+  if (HRSRC group = name ? FindResourceW(module, name, RT_GROUP_ICON) : nullptr) {
     const auto* bytes =
         static_cast<const unsigned char*>(LockResource(LoadResource(module, group)));
     const int count = bytes ? bytes[4] | bytes[5] << 8 : 0;
     for (int i = 0; i < count; ++i) {
-      const int side = bytes[6 + 14 * i] ? bytes[6 + 14 * i] : 256;
-      if (!sizes.empty()) sizes += ',';
+      const unsigned char* entry = bytes + 6 + 14 * i;
+      const int side = entry[0] ? entry[0] : 256;
+      const int id = entry[12] | entry[13] << 8;
+      std::string format = "missing";
+      if (HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(id), RT_ICON)) {
+        const auto* data =
+            static_cast<const unsigned char*>(LockResource(LoadResource(module, image)));
+        const DWORD length = SizeofResource(module, image);
+        if (data && length >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
+          format = "png";
+        } else if (data && length >= 4 && data[0] == 40 && !data[1] && !data[2] && !data[3]) {
+          format = "bmp";
+        } else {
+          format = "unknown";
+        }
+      }
+      // What Windows makes of the entry at its own size.
+      HICON icon = static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, side, side, 0));
+      const std::string picture = CompareIcon(icon, side);
+      if (icon) DestroyIcon(icon);
+      for (auto* list : {&sizes, &formats, &pictures})
+        if (!list->empty()) *list += ',';
       sizes += std::to_string(side);
+      formats += format;
+      pictures += picture;
     }
   }
   Say("icon_sizes", sizes.empty() ? "none" : sizes);
-  HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
-  Say("icon_32", CompareIcon(icon));
-  if (icon) DestroyIcon(icon);
+  Say("icon_formats", formats.empty() ? "none" : formats);
+  Say("icon_pictures", pictures.empty() ? "none" : pictures);
   Say("manifest", FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST) ? "present" : "none");
   FreeLibrary(module);
 
