@@ -6,7 +6,7 @@
 # carry the installed path.
 #
 #   tv_desktop_exec(BINDIR NAME EXEC_OUT TRYEXEC_OUT)
-#   tv_write_desktop_entry(TEMPLATE OUTPUT BINDIR APP_ID)
+#   tv_write_desktop_entry(TEMPLATE OUTPUT BINDIR APP_ID NAME SUMMARY)
 #
 # Also run as a script, which prints the two values for a folder:
 #   cmake -DBINDIR=... -P desktop_entry.cmake
@@ -41,9 +41,11 @@ function(tv_desktop_exec bindir name exec_out tryexec_out)
   set(${tryexec_out} "${tryexec}" PARENT_SCOPE)
 endfunction()
 
-function(tv_write_desktop_entry template output bindir app_id)
+function(tv_write_desktop_entry template output bindir app_id name summary)
   tv_desktop_exec("${bindir}" tilvornade TILVORNADE_EXEC TILVORNADE_TRYEXEC)
   set(TILVORNADE_APP_ID "${app_id}")
+  set(TILVORNADE_GAME_NAME "${name}")
+  set(PROJECT_DESCRIPTION "${summary}")
   configure_file("${template}" "${output}" @ONLY)
 endfunction()
 

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "view/facts.h"
 #include "view/tiles.h"
 
 namespace {
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 396;
+constexpr int kWidth = view::FrameWidth;
+constexpr int kHeight = view::FrameHeight;
 // Where the title screen draws its text and its picture (tile 5).
 constexpr int kTextX = 94, kTextY = 72;
 constexpr int kTileX = 162, kTileY = 162;

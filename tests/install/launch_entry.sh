@@ -5,16 +5,18 @@
 #   also refuses an entry whose TryExec is not found) on a private Xvfb
 #   display, in an environment with only SESSION_PATH as PATH. Then checks
 #   that the game's window shows the title screen at the frame's size with
-#   the entry's window class, and that the game ends on SIGTERM. Needs
+#   the entry's window class (CHECK_TITLE is tv_check_title), and that the game ends on SIGTERM. Needs
 #   $scratch; calls fail on any fault. Sets LAUNCHED_PID while it runs.
 launch_menu_entry() {
   local desktop=$1 check_title=$2 session_path=$3 tool
-  for tool in Xvfb gio xdotool xwininfo xprop import; do
+  for tool in Xvfb gio xdotool xprop import; do
     command -v "$tool" >/dev/null || fail "$tool not found"
   done
-  local wm_class
+  # The window carries the entry's name as its caption.
+  local wm_class name
   wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
-  [[ -n $wm_class ]] || fail "menu entry lacks StartupWMClass"
+  name=$(sed -n 's/^Name=//p' "$desktop")
+  [[ -n $wm_class && -n $name ]] || fail "menu entry lacks StartupWMClass or Name"
 
   start_private_xvfb "$scratch" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset ||
     fail "Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
@@ -27,22 +29,19 @@ launch_menu_entry() {
     fail "gio launch $(basename "$desktop") failed"
 
   local window
-  window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Tilvornade$' |
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name "^$name\$" |
     head -n 1) || true
-  [[ -n $window ]] || fail "no visible window named Tilvornade within 20 s"
+  [[ -n $window ]] || fail "no visible window named $name within 20 s"
   LAUNCHED_PID=$(DISPLAY=$display xprop -id "$window" _NET_WM_PID | sed -n 's/.* = //p')
   [[ $LAUNCHED_PID =~ ^[0-9]+$ ]] || fail "the window names no process"
 
-  local info width height class
-  info=$(DISPLAY=$display xwininfo -id "$window")
-  width=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  height=$(sed -n 's/^ *Height: *//p' <<<"$info")
-  [[ $width == 360 && $height == 396 ]] || fail "window is ${width}x$height, not 360x396"
+  local class
   class=$(DISPLAY=$display xprop -id "$window" WM_CLASS)
   [[ $class == *"\"$wm_class\""* ]] ||
     fail "window class $class does not match StartupWMClass=$wm_class"
 
-  # The first frame may take a moment to reach the screen.
+  # The first frame may take a moment to reach the screen. The check also
+  # wants the window at the frame's size.
   local shown=0 i
   for ((i = 0; i < 50; i++)); do
     if DISPLAY=$display import -window "$window" -depth 8 "ppm:$scratch/shot.ppm" \
