@@ -18,6 +18,8 @@
 set -euo pipefail
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
 
 if [[ $# -ne 5 ]]; then
   sed -n '2,18p' "$0" >&2
@@ -28,7 +30,7 @@ for tool in Xvfb xdotool xwininfo xprop setsid timeout cmp; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool not found" >&2; exit 1; }
 done
 
-readonly width=360 height=396
+read_facts
 game_env=()
 # In a sanitizer build: the GL drivers behind SDL's renderer keep memory in
 # modules they unload at exit, where no suppression can name them. The same
@@ -68,8 +70,8 @@ start_game() {
 
 # game_window: sets window to the game's visible window (30 s at most).
 game_window() {
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tilvornade$' | head -n 1) || true
-  [[ -n $window ]] || fail "no visible window named Tilvornade within 30 s"
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$game_name\$" | head -n 1) || true
+  [[ -n $window ]] || fail "no visible window named $game_name within 30 s"
 }
 
 # box_window: sets window to the shown error box (30 s at most), which has
@@ -78,7 +80,7 @@ box_window() {
   local i info
   window=''
   for ((i = 0; i < 300; i++)); do
-    if info=$(xwininfo -name Tilvornade 2>/dev/null) && grep -q 'Map State: IsViewable' <<<"$info"
+    if info=$(xwininfo -name "$game_name" 2>/dev/null) && grep -q 'Map State: IsViewable' <<<"$info"
     then
       window=$(sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")
       return 0
@@ -113,40 +115,15 @@ gl_libraries() {  # the GL libraries the game has loaded, one a line
     grep -E '/lib(GL|EGL|OpenGL)[A-Za-z0-9_]*\.so|_dri\.so|libgallium' | sort -u || true
 }
 
-codes=()
-render() {  # render FILE: the reference frame after all of codes
-  printf '%s\n' "${codes[@]}" >"$scratch/keys.txt"
-  "$render_keys" "$1" --keys "$scratch/keys.txt" || fail "tv_render_keys failed"
+# The window is compared with the reference cut to the display's precision.
+window_matches() {
+  "$capture_tool" "$window" "$scratch/actual.rgb" "$1" "$scratch/cut.rgb" 2>"$scratch/capture.log" &&
+    cmp -s "$scratch/actual.rgb" "$scratch/cut.rgb"
 }
-
-# expect_frame LABEL: the game window shows the reference frame of the keys
-# sent so far (cut to the display's precision), and still a moment later.
-expect_frame() {
-  local label=$1 i
-  render "$scratch/expected.rgb"
-  for ((i = 0; i < 100; i++)); do
-    if "$capture_tool" "$window" "$scratch/actual.rgb" "$scratch/expected.rgb" "$scratch/cut.rgb" \
-      2>"$scratch/capture.log" && cmp -s "$scratch/actual.rgb" "$scratch/cut.rgb"; then
-      sleep 0.3
-      if "$capture_tool" "$window" "$scratch/actual.rgb" "$scratch/expected.rgb" "$scratch/cut.rgb" &&
-        cmp -s "$scratch/actual.rgb" "$scratch/cut.rgb"; then
-        pass "$label: the window equals the reference frame (${#codes[@]} keys)"
-        return 0
-      fi
-    fi
-    kill -0 "$game_pid" 2>/dev/null || fail "$label: the game ended"
-    sleep 0.2
-  done
+mismatch_detail() {
   local differing
-  differing=$(cmp -l "$scratch/actual.rgb" "$scratch/cut.rgb" 2>/dev/null | wc -l) || true
-  fail "$label: the window does not show the reference frame ($differing bytes differ;" \
-    "$(cat "$scratch/capture.log"))"
-}
-
-# key NAME CODE: one key to the focused window, one code to the reference.
-key() {
-  xdotool key "$1"
-  codes+=("$2")
+  differing=$({ cmp -l "$scratch/actual.rgb" "$scratch/cut.rgb" 2>/dev/null || true; } | wc -l)
+  printf '%s' "$differing bytes differ; $(cat "$scratch/capture.log")"
 }
 
 close_game() {
@@ -167,11 +144,9 @@ case_depth() {
   game_window
   expect_frame "title at depth $depth"
   xdotool windowfocus --sync "$window"
-  key Return 13
+  send_keys 0 "Return=13"
   expect_frame "start at depth $depth"
-  key z 90
-  key Down 40
-  key Return 13
+  send_keys 0 "z=90" "Down=40" "Return=13"
   expect_frame "a piece taken out at depth $depth"
   gl=$(gl_libraries)
   if [[ $depth == 30 ]]; then
@@ -257,13 +232,13 @@ place() {
 case_placement() {
   command -v openbox >/dev/null || fail "openbox not found"
   # Where the whole window fits, where the design puts it.
-  place 1280x1024x24 none 268 175
-  place 1280x1024x24 openbox 268 175
+  place 1280x1024x24 none "$left" "$top"
+  place 1280x1024x24 openbox "$left" "$top"
   # 571 px high from 175 down: moved up, as little as needed.
-  place 640x480x24 none 268 bottom
-  place 640x480x24 openbox 268 bottom
+  place 640x480x24 none "$left" bottom
+  place 640x480x24 openbox "$left" bottom
   # 628 px wide from 268: moved left.
-  place 600x800x24 none right 175
+  place 600x800x24 none right "$top"
   # Too small either way: the top-left corner.
   place 320x240x24 none 0 0
 }
@@ -305,7 +280,7 @@ case_wayland() {
         start) xdotool key Return && codes+=(13) ;;
         take-out-mode) xdotool key z && codes+=(90) ;;
       esac
-      render "$scratch/expected.rgb"
+      reference "$scratch/expected.rgb"
       spot=''
       for ((i = 0; i < 100; i++)); do
         kill -0 "$game_pid" 2>/dev/null || fail "$how: the game ended"
@@ -349,7 +324,7 @@ case_font_box_signals() {
     for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     ! kill -0 "$pid" 2>/dev/null || fail "the box process $pid outlived the game"
   done
-  ! xwininfo -name Tilvornade >/dev/null 2>&1 || fail "the box is still shown"
+  ! xwininfo -name "$game_name" >/dev/null 2>&1 || fail "the box is still shown"
   pass "SIGTERM: the game and its box process ($box) ended"
 
   # Where SDL's box fails, SDL runs zenity; a stand-in that waits as it does.
@@ -391,7 +366,7 @@ case_lost_display() {
   xvfb_pid=''
   wait_end 10
   [[ $status == 1 ]] || fail "exit code $status, not 1"
-  grep -q '^Tilvornade: lost the connection to the window system' "$scratch/game.log" ||
+  grep -q "^$game_name: lost the connection to the window system" "$scratch/game.log" ||
     fail "not the game's own message: $(cat "$scratch/game.log")"
   ! grep -q 'XIO' "$scratch/game.log" || fail "Xlib's own message as well"
   pass "exit code 1, $(head -n 1 "$scratch/game.log")"

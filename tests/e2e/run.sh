@@ -9,13 +9,15 @@
 set -euo pipefail
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
 
 if [[ $# -lt 3 || $# -gt 4 ]]; then
   sed -n '2,8p' "$0" >&2
   exit 2
 fi
 game=$1 render_keys=$2 send_close=$3 artifacts=${4:-}
-for tool in Xvfb xdotool xwininfo xprop xmodmap xset xmessage import setsid timeout cmp; do
+for tool in Xvfb xdotool xwininfo xprop xmodmap xset xmessage import convert setsid timeout cmp; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool not found" >&2; exit 1; }
 done
 for bin in "$game" "$render_keys" "$send_close"; do
@@ -26,8 +28,7 @@ if [[ -n $artifacts ]]; then
   rm -f "$artifacts"/*-expected.png "$artifacts"/*-actual.png
 fi
 
-readonly width=360 height=396 left=268 top=175
-readonly frame_bytes=$((width * height * 3))
+read_facts
 
 scratch=$(mktemp -d)
 xvfb_pid='' game_pid='' cover_pid=''
@@ -87,17 +88,17 @@ setsid env -u GDK_SCALE -u QT_SCALE_FACTOR -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x1
   "$game" >"$scratch/game.log" 2>&1 </dev/null &
 game_pid=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tilvornade$' | head -n 1) || true
-[[ -n $window ]] || fail "no visible window named Tilvornade within 30 s"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$game_name\$" | head -n 1) || true
+[[ -n $window ]] || fail "no visible window named $game_name within 30 s"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
 window_pid=$(xprop -id "$window" _NET_WM_PID | sed -n 's/.* = //p')
 [[ $window_pid == "$game_pid" ]] || fail "the window belongs to process '$window_pid', not $game_pid"
 
 name=$(xprop -id "$window" WM_NAME)
-[[ $name == 'WM_NAME(STRING) = "Tilvornade"' ]] || fail "WM_NAME: $name"
+[[ $name == "WM_NAME(STRING) = \"$game_name\"" ]] || fail "WM_NAME: $name"
 net_name=$(xprop -id "$window" _NET_WM_NAME)
-[[ $net_name == '_NET_WM_NAME(UTF8_STRING) = "Tilvornade"' ]] || fail "_NET_WM_NAME: $net_name"
-pass "caption Tilvornade"
+[[ $net_name == "_NET_WM_NAME(UTF8_STRING) = \"$game_name\"" ]] || fail "_NET_WM_NAME: $net_name"
+pass "caption $game_name"
 
 # No window manager runs, so the window stands exactly where it asked to be.
 info=$(xwininfo -id "$window")
@@ -125,100 +126,6 @@ gl=$(awk '{print $6}' "/proc/$game_pid/maps" |
   grep -E '/lib(GL|EGL|OpenGL)[A-Za-z0-9_]*\.so|_dri\.so|libgallium' | sort -u) || true
 [[ -z $gl ]] || fail "GL libraries loaded: $gl"
 pass "no GL library loaded"
-
-# ---- Pictures --------------------------------------------------------------
-
-capture() {
-  import -silent -window "$window" -depth 8 "rgb:$1" 2>"$scratch/import.log" &&
-    [[ $(stat -c %s "$1") == "$frame_bytes" ]]
-}
-
-keep_picture() {  # keep_picture NAME: the window as it is now, in ARTIFACT_DIR
-  [[ -n $artifacts ]] || return 0
-  import -silent -window "$window" "png:$artifacts/$1.png" 2>/dev/null || true
-}
-
-# Every virtual-key code the game has been sent, in order.
-codes=()
-render() {  # render FILE: the reference frame after all of codes
-  printf '%s\n' "${codes[@]}" >"$scratch/keys.txt"
-  "$render_keys" "$1" --keys "$scratch/keys.txt" || fail "tv_render_keys failed"
-}
-
-# expect_frame LABEL: waits (bounded) until the window shows the reference
-# frame of the keys sent so far and still shows it a moment later.
-expect_frame() {
-  local label=$1 i
-  render "$scratch/expected.rgb"
-  for ((i = 0; i < 150; i++)); do
-    if capture "$scratch/actual.rgb" && cmp -s "$scratch/actual.rgb" "$scratch/expected.rgb"; then
-      sleep 0.3
-      if capture "$scratch/actual.rgb" && cmp -s "$scratch/actual.rgb" "$scratch/expected.rgb"; then
-        pass "$label: window equals the reference frame (${#codes[@]} keys)"
-        return 0
-      fi
-    fi
-    kill -0 "$game_pid" 2>/dev/null || fail "$label: the game ended"
-    sleep 0.2
-  done
-  local detail
-  detail="capture failed: $(cat "$scratch/import.log")"
-  if [[ -s $scratch/actual.rgb ]]; then
-    local size differing
-    size=$(stat -c %s "$scratch/actual.rgb")
-    differing=$(cmp -l "$scratch/actual.rgb" "$scratch/expected.rgb" 2>/dev/null | wc -l) || true
-    detail="$size bytes captured (a frame has $frame_bytes), $differing bytes differ"
-  fi
-  if [[ -n $artifacts ]]; then
-    render "$artifacts/$label-expected.png"
-    keep_picture "$label-actual"
-    detail+="; pictures in $artifacts"
-  fi
-  fail "$label: the window does not show the reference frame: $detail"
-}
-
-# Keys: KEY=CODE[,CODE...] sends KEY, an xdotool key name, and expects the
-# window to hand the game CODE. #KEYSYM sends the key that carries KEYSYM by
-# its keycode: xdotool would otherwise press NumLock around keypad keys
-# itself and leave the lock state changed.
-declare -A keycodes=()
-keycode_of() {  # sets code to the keycode whose first keysym is $1
-  if [[ -z ${keycodes[$1]:-} ]]; then
-    keycodes[$1]=$(xmodmap -pke |
-      awk -v sym="$1" '!found && $1 == "keycode" && $4 == sym { print $2; found = 1 }')
-  fi
-  code=${keycodes[$1]}
-}
-send_keys() {  # send_keys DELAY_MS TOKEN...
-  local delay=$1 token key code
-  shift
-  local args=()
-  for token in "$@"; do
-    key=${token%%=*}
-    if [[ $key == '#'* ]]; then
-      keycode_of "${key#\#}"
-      [[ -n $code ]] || fail "no keycode carries ${key#\#}"
-      key=$code
-    fi
-    args+=("$key")
-    IFS=, read -ra more <<<"${token#*=}"
-    codes+=("${more[@]}")
-  done
-  xdotool key --delay "$delay" "${args[@]}"
-}
-
-# step LABEL TOKEN...: sends the keys one by one and compares; the reference
-# frame must change with the step, or the step would prove nothing.
-step() {
-  local label=$1
-  shift
-  render "$scratch/before.rgb"
-  send_keys 30 "$@"
-  render "$scratch/after.rgb"
-  ! cmp -s "$scratch/before.rgb" "$scratch/after.rgb" ||
-    fail "$label: the keys change nothing in the reference frame; the test's sequence is stale"
-  expect_frame "$label"
-}
 
 # ---- Keys one by one -------------------------------------------------------
 
@@ -252,77 +159,19 @@ step "digit-0-title" "0=48"
 
 # ---- A flood of keys -------------------------------------------------------
 
-# 400 keys sent with no delay, a fixed pseudo-random sequence built so that
-# the last picture shows whether any one key was lost or doubled: an O piece
-# taken out and walked about (never against the frame, so every step moves
-# it, and a step more or less cannot run into the frame either), put down,
-# then the stock choice stepped up and down and the mirror choice toggled.
-seed=20240613
-random_below() {  # sets r to a number in 0..$1-1
-  seed=$(((seed * 1103515245 + 12345) % 2147483648))
-  r=$(((seed >> 16) % $1))
-}
-# The O's top-left cell is one left of the cursor; the cursor stays in
-# columns 3..4 and rows 2..6.
-flood=("Return=13" "z=90" "Down=40" "Return=13")
-x=3 y=4
-for ((i = 0; i < 250; i++)); do
-  while :; do
-    random_below 4
-    case $r in
-      0) ((x > 3)) && x=$((x - 1)) && key=Left && code=37 && break ;;
-      1) ((x < 4)) && x=$((x + 1)) && key=Right && code=39 && break ;;
-      2) ((y > 2)) && y=$((y - 1)) && key=Up && code=38 && break ;;
-      3) ((y < 6)) && y=$((y + 1)) && key=Down && code=40 && break ;;
-    esac
-  done
-  random_below 3
-  if ((r == 0)); then flood+=("#KP_$key=$code"); else flood+=("$key=$code"); fi
-done
-flood+=("Return=13" "z=90")
-# Nine pieces left in the stock: each Up or Down moves the choice one step.
-choice=("Up=38" "Down=40" "Up=38" "Down=40" "x=88" "F9=120")
-for ((i = 0; i < 144; i++)); do
-  random_below ${#choice[@]}
-  flood+=("${choice[$r]}")
-done
+# 400 keys with no delay (make_flood tells which).
+make_flood
 send_keys 0 "${flood[@]}"
 expect_frame "flood-of-${#flood[@]}-keys"
 keep_picture "window-after-flood"
 
 # ---- Auto-repeat -----------------------------------------------------------
 
-# Held from column 1, Right reaches column 5 only through repeated key-downs;
-# once there, more repeats change nothing.
-send_keys 30 "0=48" "Return=13" "Left=37" "Left=37" "Left=37" "Left=37"
-expect_frame "cursor-to-column-1"
-xdotool keydown Right
-sleep 1.5
-xdotool keyup Right
-before_hold=("${codes[@]}")
-codes=("${before_hold[@]}" 39)
-render "$scratch/one-press.rgb"
-codes=("${before_hold[@]}" 39 39 39 39 39 39)
-render "$scratch/held.rgb"
-! cmp -s "$scratch/one-press.rgb" "$scratch/held.rgb" ||
-  fail "held Right: one press and many look the same in the reference; the test proves nothing"
-expect_frame "held-right-repeats"
+expect_auto_repeat
 
 # ---- Covered and uncovered -------------------------------------------------
 
-render "$scratch/shown.rgb"
-# Another client's window over the whole game window, then gone again.
-setsid xmessage -geometry 420x460+240+150 -bg red -fg red covering >/dev/null 2>&1 </dev/null &
-cover_pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name '^xmessage$' >/dev/null ||
-  fail "the covering window did not appear"
-sleep 0.3
-# Nothing keeps the hidden pixels, so the game has to paint them again.
-capture "$scratch/covered.rgb" || fail "cannot capture the covered window"
-! cmp -s "$scratch/covered.rgb" "$scratch/shown.rgb" || fail "the covering window did not cover the game"
-stop_group "$cover_pid"
-cover_pid=''
-expect_frame "uncovered"
+expect_repaint_after_cover
 
 xdotool windowunmap --sync "$window"
 xdotool windowmap --sync "$window"

@@ -71,9 +71,6 @@ class FrameAllocations : public ::testing::Test {
     ASSERT_TRUE(perf::HeapCounting()) << "built without the counting allocator";
     ZeroGameState();
   }
-  // Whether no text has been drawn in this process yet, as the budget after
-  // the first frame needs (ctest runs every test in a process of its own).
-  static bool FreshProcess() { return platform::TextRenderings() == 0; }
 };
 
 }  // namespace
@@ -139,11 +136,25 @@ TEST_F(FrameAllocations, NoneOnceEveryScreenWasDrawn) {
 // DrawScreen, then the message loop's present), not even the first frame of a
 // scene or label not seen before.
 TEST_F(FrameAllocations, NoneFromKeyToPresentedFrame) {
-  if (!FreshProcess()) GTEST_SKIP() << "text was drawn before in this process";
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  platform::Application->Initialize();
-  platform::Application->CreateForm(Form1);  // draws and shows the first frame
-  ASSERT_NE(Form1, nullptr);
+  // Whatever this process drew before, the texts start unrendered, as at
+  // start-up: choosing the fonts empties the text cache.
+  platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
+  const std::uint64_t before = platform::TextRenderings();
+  if (!Form1) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    platform::Application->Initialize();
+    platform::Application->CreateForm(Form1);  // draws and shows the first frame
+    ASSERT_NE(Form1, nullptr);
+  } else {
+    // The window of an earlier run in this process (--gtest_repeat): its
+    // first frame again, in the order the form's creation shows it.
+    Form1->OnCreate(Form1);
+    Form1->Present();
+    Form1->OnShown(Form1);
+  }
+  // The window rendered its texts itself, so the count below is not helped
+  // by an earlier test.
+  ASSERT_GT(platform::TextRenderings(), before);
   EXPECT_TRUE(SessionFramesAreFree([](std::uint16_t key) {
     Form1->DispatchKeyDown(key, 0);
     if (Form1->Dirty()) Form1->Present();

@@ -17,6 +17,8 @@
 set -Eeuo pipefail
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
 
 if [[ $# -lt 4 || $# -gt 5 ]]; then
   sed -n '2,17p' "$0" >&2
@@ -47,9 +49,7 @@ if [[ -n $artifacts ]]; then
   rm -f "$artifacts"/*-expected.png "$artifacts"/*-actual.png
 fi
 
-readonly width=360 height=396 left=268 top=175
-# The whole factor the window shows the frame at in the current session.
-factor=1
+read_facts
 
 mkdir -p "$work"
 scratch=$(mktemp -d "$work/wine-run.XXXXXX")
@@ -93,7 +93,7 @@ status=0
 timeout 60 wine "$game" >"$scratch/nodisplay.out" 2>"$scratch/nodisplay.err" </dev/null || status=$?
 [[ $status -ne 124 ]] || fail "no display: the game did not end within 60 s"
 [[ $status -eq 1 ]] || fail "no display: exit code $status, not 1"
-grep -qF "Tilvornade: " "$scratch/nodisplay.err" ||
+grep -qF "$game_name: " "$scratch/nodisplay.err" ||
   fail "no display: no message on stderr (got: $(cat "$scratch/nodisplay.err"))"
 pass "start without a display: exit code 1, stderr: $(head -n 1 "$scratch/nodisplay.err")"
 wineserver -k 2>/dev/null || true
@@ -152,106 +152,23 @@ pass "zip holds the game, README.txt and LICENSE.txt"
 
 window='' codes=() font_case=''
 
-capture() {
-  import -silent -window "$window" -depth 8 "rgb:$1" 2>"$scratch/import.log" &&
-    [[ $(stat -c %s "$1") == $((width * height * factor * factor * 3)) ]]
-}
-to_png() { convert -size $((width * factor))x$((height * factor)) -depth 8 "rgb:$1" "png:$2"; }
 # scale FILE: each pixel of a frame as a factor by factor square.
 scale() {
-  ((factor == 1)) && return 0
-  convert -size ${width}x$height -depth 8 "rgb:$1" -scale $((factor * 100))% -depth 8 "rgb:$1.scaled" &&
+  ((frame_factor == 1)) && return 0
+  convert -size ${width}x$height -depth 8 "rgb:$1" -scale $((frame_factor * 100))% -depth 8 "rgb:$1.scaled" &&
     mv "$1.scaled" "$1"
 }
-keep_picture() {  # keep_picture NAME: the window as it is now
-  [[ -n $artifacts ]] || return 0
-  capture "$scratch/keep.rgb" && to_png "$scratch/keep.rgb" "$artifacts/$font_case-$1.png" || true
-}
-
-# render FILE: the picture the window must show after all of codes.
-render() {
-  printf '%s\n' "${codes[@]}" >"$scratch/keys.txt"
+# expected_frame FILE: in the table case the reference itself; in the gdi
+# case the reference without texts and GDI's texts pasted in; at the
+# session's factor.
+expected_frame() {
   if [[ $font_case == table ]]; then
-    "$render_keys" "$1" --keys "$scratch/keys.txt" || fail "tv_render_keys failed"
+    reference "$1"
   else
+    printf '%s\n' "${codes[@]}" >"$scratch/keys.txt"
     "$frames" gdi-frame "$1" --keys "$scratch/keys.txt" "$scratch/gdi" || fail "tv_wine_frames failed"
   fi
   scale "$1" || fail "cannot scale the expected frame"
-}
-# reference FILE: the headless reference itself, whatever the font case.
-reference() {
-  printf '%s\n' "${codes[@]}" >"$scratch/keys.txt"
-  "$render_keys" "$1" --keys "$scratch/keys.txt" || fail "tv_render_keys failed"
-}
-
-expect_frame() {  # waits (bounded) for the expected picture, and that it stays
-  local label=$1 i
-  render "$scratch/expected.rgb"
-  for ((i = 0; i < 150; i++)); do
-    if capture "$scratch/actual.rgb" && cmp -s "$scratch/actual.rgb" "$scratch/expected.rgb"; then
-      sleep 0.3
-      if capture "$scratch/actual.rgb" && cmp -s "$scratch/actual.rgb" "$scratch/expected.rgb"; then
-        pass "$font_case/$label: window equals the expected frame (${#codes[@]} keys)"
-        return 0
-      fi
-    fi
-    kill -0 "$game_pid" 2>/dev/null || fail "$font_case/$label: the game ended"
-    sleep 0.2
-  done
-  local detail
-  detail="capture failed: $(cat "$scratch/import.log")"
-  if [[ -s $scratch/actual.rgb ]]; then
-    local differing
-    differing=$({ cmp -l "$scratch/actual.rgb" "$scratch/expected.rgb" 2>/dev/null || true; } | wc -l)
-    detail="$(stat -c %s "$scratch/actual.rgb") bytes captured, $differing differ"
-  fi
-  if [[ -n $artifacts ]]; then
-    to_png "$scratch/expected.rgb" "$artifacts/$font_case-$label-expected.png" || true
-    to_png "$scratch/actual.rgb" "$artifacts/$font_case-$label-actual.png" || true
-    detail+="; pictures in $artifacts"
-  fi
-  fail "$font_case/$label: the window does not show the expected frame: $detail"
-}
-
-# Keys: KEY=CODE[,CODE...] sends KEY, an xdotool key name (with modifiers),
-# and expects the window to hand the game each CODE. A #KEYSYM part sends
-# the key carrying KEYSYM by its keycode: xdotool would otherwise press
-# NumLock around keypad keys itself.
-declare -A keycodes=()
-keycode_of() {
-  if [[ -z ${keycodes[$1]:-} ]]; then
-    keycodes[$1]=$(xmodmap -pke |
-      awk -v sym="$1" '!found && $1 == "keycode" && $4 == sym { print $2; found = 1 }')
-  fi
-  code=${keycodes[$1]}
-}
-send_keys() {  # send_keys DELAY_MS TOKEN...
-  local delay=$1 token key part code
-  shift
-  local args=()
-  for token in "$@"; do
-    key=${token%%=*}
-    if [[ $key == *'#'* ]]; then
-      part=${key##*#}
-      keycode_of "$part"
-      [[ -n $code ]] || fail "no keycode carries $part"
-      key=${key%%#*}$code
-    fi
-    args+=("$key")
-    IFS=, read -ra more <<<"${token#*=}"
-    codes+=("${more[@]}")
-  done
-  xdotool key --delay "$delay" "${args[@]}"
-}
-step() {  # step LABEL TOKEN...: the reference must change, the window follow
-  local label=$1
-  shift
-  reference "$scratch/before.rgb"
-  send_keys 30 "$@"
-  reference "$scratch/after.rgb"
-  ! cmp -s "$scratch/before.rgb" "$scratch/after.rgb" ||
-    fail "$label: the keys change nothing in the reference frame; the test's sequence is stale"
-  expect_frame "$label"
 }
 
 probe_value() { sed -n "s/^$1=//p" "$scratch/window.txt"; }
@@ -279,7 +196,7 @@ close_with_alt_f4() {
 }
 
 play_session() {  # play_session CASE
-  font_case=$1
+  font_case=$1 frame_session=$1
   codes=()
   # Which text source the front end takes in this case.
   rm -rf "$scratch/gdi"
@@ -293,12 +210,12 @@ play_session() {  # play_session CASE
 
   setsid wine "$game" >"$scratch/game.log" 2>&1 </dev/null &
   game_pid=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tilvornade$' | head -n 1) || true
-  [[ -n $window ]] || fail "$font_case: no visible window named Tilvornade within 60 s"
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$game_name\$" | head -n 1) || true
+  [[ -n $window ]] || fail "$font_case: no visible window named $game_name within 60 s"
 
   # The window from inside Windows...
   run_probe window >"$scratch/window.txt" || fail "the window probe failed"
-  [[ $(probe_value caption) == Tilvornade ]] || fail "caption: $(probe_value caption)"
+  [[ $(probe_value caption) == "$game_name" ]] || fail "caption: $(probe_value caption)"
   [[ $(probe_value caption_bar) == 1 && $(probe_value system_menu) == 1 &&
     $(probe_value minimise_box) == 1 && $(probe_value maximise_box) == 0 &&
     $(probe_value sizing_border) == 0 ]] ||
@@ -308,7 +225,7 @@ play_session() {  # play_session CASE
   [[ $(probe_value client_width) == "$width" && $(probe_value client_height) == "$height" &&
     $(probe_value outer_matches_client) == 1 ]] ||
     fail "client area $(probe_value client_width)x$(probe_value client_height)"
-  pass "$font_case: caption Tilvornade, system menu and minimise only, window at ($left, $top), client ${width}x$height"
+  pass "$font_case: caption $game_name, system menu and minimise only, window at ($left, $top), client ${width}x$height"
   # ...and from the X server: the client area where Windows says, fixed.
   local info
   info=$(xwininfo -id "$window")
@@ -394,35 +311,8 @@ play_session() {  # play_session CASE
 
   # ---- A flood of keys, and no GDI object per frame ----
 
-  # The same fixed pseudo-random 400 keys as the Linux test: an O piece
-  # walked about without touching the frame, put down, then the stock choice
-  # and the mirror choice stepped, so a lost or doubled key shows.
-  local seed=20240613 r
-  random_below() {
-    seed=$(((seed * 1103515245 + 12345) % 2147483648))
-    r=$(((seed >> 16) % $1))
-  }
-  local flood=("Return=13" "z=90" "Down=40" "Return=13") x=3 y=4 i key code
-  for ((i = 0; i < 250; i++)); do
-    while :; do
-      random_below 4
-      case $r in
-        0) ((x > 3)) && x=$((x - 1)) && key=Left && code=37 && break ;;
-        1) ((x < 4)) && x=$((x + 1)) && key=Right && code=39 && break ;;
-        2) ((y > 2)) && y=$((y - 1)) && key=Up && code=38 && break ;;
-        3) ((y < 6)) && y=$((y + 1)) && key=Down && code=40 && break ;;
-      esac
-    done
-    random_below 3
-    if ((r == 0)); then flood+=("#KP_$key=$code"); else flood+=("$key=$code"); fi
-  done
-  flood+=("Return=13" "z=90")
-  local choice=("Up=38" "Down=40" "Up=38" "Down=40" "x=88" "F9=120")
-  for ((i = 0; i < 144; i++)); do
-    random_below ${#choice[@]}
-    flood+=("${choice[$r]}")
-  done
-  [[ ${#flood[@]} -eq 400 ]] || fail "the flood has ${#flood[@]} keys, not 400"
+  # The same 400 keys as the Linux test (make_flood).
+  make_flood
   local before after
   before=$(gdi_objects)
   send_keys 0 "${flood[@]}"
@@ -434,33 +324,11 @@ play_session() {  # play_session CASE
 
   # ---- Auto-repeat ----
 
-  send_keys 30 "0=48" "Return=13" "Left=37" "Left=37" "Left=37" "Left=37"
-  expect_frame "cursor-to-column-1"
-  xdotool keydown Right
-  sleep 1.5
-  xdotool keyup Right
-  local held=("${codes[@]}")
-  codes=("${held[@]}" 39)
-  reference "$scratch/one-press.rgb"
-  codes=("${held[@]}" 39 39 39 39 39 39)
-  reference "$scratch/held.rgb"
-  ! cmp -s "$scratch/one-press.rgb" "$scratch/held.rgb" ||
-    fail "held Right: one press and many look the same in the reference; the test proves nothing"
-  expect_frame "held-right-repeats"
+  expect_auto_repeat
 
   # ---- Covered and uncovered, minimised and restored ----
 
-  capture "$scratch/shown.rgb" || fail "cannot capture the window"
-  setsid xmessage -geometry 420x460+240+150 -bg red -fg red covering >/dev/null 2>&1 </dev/null &
-  cover_pid=$!
-  timeout 20 xdotool search --sync --onlyvisible --name '^xmessage$' >/dev/null ||
-    fail "the covering window did not appear"
-  sleep 0.3
-  capture "$scratch/covered.rgb" || fail "cannot capture the covered window"
-  ! cmp -s "$scratch/covered.rgb" "$scratch/shown.rgb" || fail "the covering window did not cover the game"
-  stop_group "$cover_pid"
-  cover_pid=''
-  expect_frame "uncovered"
+  expect_repaint_after_cover
 
   run_probe minimise >/dev/null || fail "cannot minimise the window"
   for ((i = 0; i < 50; i++)); do
@@ -468,9 +336,9 @@ play_session() {  # play_session CASE
     sleep 0.1
   done
   run_probe restore >/dev/null || fail "cannot restore the window"
-  timeout 20 xdotool search --sync --onlyvisible --name '^Tilvornade$' >/dev/null ||
+  timeout 20 xdotool search --sync --onlyvisible --name "^$game_name\$" >/dev/null ||
     fail "the window did not come back"
-  window=$(xdotool search --onlyvisible --name '^Tilvornade$' | head -n 1)
+  window=$(xdotool search --onlyvisible --name "^$game_name\$" | head -n 1)
   expect_frame "minimised-and-restored"
   # The repaints ran no game logic: the next key acts on the state as it was.
   xdotool windowfocus --sync "$window"
@@ -492,11 +360,11 @@ set_dpi() {
   timeout 60 wineserver -w || true
 }
 set_dpi 192
-factor=2 font_case=table codes=()
+frame_factor=2 font_case=table frame_session=table codes=()
 setsid wine "$game" >"$scratch/game.log" 2>&1 </dev/null &
 game_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tilvornade$' | head -n 1) || true
-[[ -n $window ]] || fail "192 dpi: no visible window named Tilvornade within 60 s"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$game_name\$" | head -n 1) || true
+[[ -n $window ]] || fail "192 dpi: no visible window named $game_name within 60 s"
 run_probe window >"$scratch/window.txt" || fail "the window probe failed"
 [[ $(probe_value client_width) == $((2 * width)) && $(probe_value client_height) == $((2 * height)) &&
   $(probe_value window_left) == "$left" && $(probe_value window_top) == "$top" ]] ||
@@ -507,7 +375,7 @@ xdotool windowfocus --sync "$window"
 step "start-at-192-dpi" "Return=13"
 keep_picture "play-at-192-dpi"
 close_with_alt_f4
-factor=1
+frame_factor=1
 set_dpi 96
 
 # ---- A small screen ---------------------------------------------------------
@@ -519,9 +387,9 @@ small_pid=$XVFB_PID
 [[ -n $XVFB_DISPLAY ]] || fail "the small Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
 DISPLAY=$XVFB_DISPLAY setsid wine "$game" >"$scratch/game.log" 2>&1 </dev/null &
 game_pid=$!
-small_window=$(DISPLAY=$XVFB_DISPLAY timeout 60 xdotool search --sync --onlyvisible --name '^Tilvornade$' |
+small_window=$(DISPLAY=$XVFB_DISPLAY timeout 60 xdotool search --sync --onlyvisible --name "^$game_name\$" |
   head -n 1) || true
-[[ -n $small_window ]] || fail "small screen: no visible window named Tilvornade within 60 s"
+[[ -n $small_window ]] || fail "small screen: no visible window named $game_name within 60 s"
 DISPLAY=$XVFB_DISPLAY run_probe window >"$scratch/window.txt" || fail "the window probe failed"
 outer_width=$(probe_value window_width) outer_height=$(probe_value window_height)
 [[ $(probe_value window_left) == "$left" && $(probe_value window_top) == $((480 - outer_height)) &&

@@ -1,0 +1,235 @@
+# shellcheck shell=bash disable=SC2154  # the caller sets render_keys, scratch, window, game_pid
+# Sourced, after xvfb.sh, by the scripts that compare a real window with the
+# frames tv_render_keys draws without one (tests/e2e/run.sh, displays.sh,
+# tests/wine/run.sh): the game's facts, the keys sent so far, the reference
+# frame for them, and waiting until the window shows it.
+#
+# The caller sets:
+#   render_keys    the tv_render_keys binary
+#   scratch        a private folder for the pictures
+#   window         the X window to look at, game_pid the game's process
+#   artifacts      (may be empty) where pictures are kept, and on a failure
+#                  the expected and the actual one
+#   frame_session  (may be empty) a prefix of the messages and picture names
+#   frame_factor   the whole factor the window shows the frame at (1)
+# and may redefine expected_frame, window_matches and mismatch_detail below.
+
+# read_facts: sets game_name, width, height, left and top (the game's name,
+# its frame size and where its window asks to stand) from tv_render_keys.
+read_facts() {
+  local facts
+  facts=$("$render_keys" --print-facts) || fail "tv_render_keys --print-facts failed"
+  fact() { sed -n "s/^$1=//p" <<<"$facts"; }
+  game_name=$(fact name) width=$(fact frame_width) height=$(fact frame_height)
+  left=$(fact window_left) top=$(fact window_top)
+  [[ -n $game_name && $width =~ ^[0-9]+$ && $height =~ ^[0-9]+$ && $left =~ ^[0-9]+$ &&
+    $top =~ ^[0-9]+$ ]] || fail "tv_render_keys --print-facts: $(tr '\n' ' ' <<<"$facts")"
+}
+
+frame_factor=1
+frame_session=''
+# Every virtual-key code the game has been sent, in order.
+codes=()
+
+# named LABEL: LABEL with the session in front.
+named() { printf '%s' "${frame_session:+$frame_session/}$1"; }
+
+# reference FILE: the headless reference frame after all of codes (.rgb or
+# .png, by the name).
+reference() {
+  printf '%s\n' "${codes[@]}" >"$scratch/keys.txt"
+  "$render_keys" "$1" --keys "$scratch/keys.txt" || fail "tv_render_keys failed"
+}
+
+# expected_frame FILE: the picture the window must show now, as bare RGB
+# bytes. The reference, unless the caller knows better.
+expected_frame() { reference "$1"; }
+
+# capture FILE: the window's pixels as bare RGB bytes; fails unless it got a
+# whole frame.
+capture() {
+  import -silent -window "$window" -depth 8 "rgb:$1" 2>"$scratch/import.log" &&
+    [[ $(stat -c %s "$1") == $((width * height * frame_factor * frame_factor * 3)) ]]
+}
+
+# to_png RGB PNG: a frame's bare bytes as a picture.
+to_png() {
+  convert -size $((width * frame_factor))x$((height * frame_factor)) -depth 8 "rgb:$1" "png:$2"
+}
+
+# keep_picture NAME: the window as it is now, in artifacts.
+keep_picture() {
+  [[ -n ${artifacts:-} ]] || return 0
+  if capture "$scratch/keep.rgb"; then
+    to_png "$scratch/keep.rgb" "$artifacts/${frame_session:+$frame_session-}$1.png" || true
+  fi
+}
+
+# window_matches EXPECTED: the window shows EXPECTED now (its capture is left
+# in $scratch/actual.rgb).
+window_matches() { capture "$scratch/actual.rgb" && cmp -s "$scratch/actual.rgb" "$1"; }
+
+# mismatch_detail LABEL: what to say when the window never showed the
+# expected frame; keeps both pictures in artifacts.
+mismatch_detail() {
+  local detail differing
+  detail="capture failed: $(cat "$scratch/import.log" 2>/dev/null)"
+  if [[ -s $scratch/actual.rgb ]]; then
+    differing=$({ cmp -l "$scratch/actual.rgb" "$scratch/expected.rgb" 2>/dev/null || true; } | wc -l)
+    detail="$(stat -c %s "$scratch/actual.rgb") bytes captured (a frame has"
+    detail+=" $((width * height * frame_factor * frame_factor * 3))), $differing bytes differ"
+  fi
+  if [[ -n ${artifacts:-} ]]; then
+    local name=${frame_session:+$frame_session-}$1
+    to_png "$scratch/expected.rgb" "$artifacts/$name-expected.png" || true
+    [[ ! -s $scratch/actual.rgb ]] || to_png "$scratch/actual.rgb" "$artifacts/$name-actual.png" || true
+    detail+="; pictures in $artifacts"
+  fi
+  printf '%s' "$detail"
+}
+
+# expect_frame LABEL: waits (bounded) until the window shows the expected
+# frame of the keys sent so far, and still shows it a moment later.
+expect_frame() {
+  local label=$1 i
+  expected_frame "$scratch/expected.rgb"
+  rm -f "$scratch/actual.rgb"
+  for ((i = 0; i < 150; i++)); do
+    if window_matches "$scratch/expected.rgb"; then
+      sleep 0.3
+      if window_matches "$scratch/expected.rgb"; then
+        pass "$(named "$label"): the window equals the expected frame (${#codes[@]} keys)"
+        return 0
+      fi
+    fi
+    kill -0 "$game_pid" 2>/dev/null || fail "$(named "$label"): the game ended"
+    sleep 0.2
+  done
+  fail "$(named "$label"): the window does not show the expected frame: $(mismatch_detail "$label")"
+}
+
+# Keys: KEY=CODE[,CODE...] sends KEY, an xdotool key name (with modifiers,
+# as shift+z), and expects the window to hand the game each CODE. A #KEYSYM
+# part sends the key that carries KEYSYM by its keycode: xdotool would
+# otherwise press NumLock around keypad keys itself and leave the lock state
+# changed.
+declare -A keycodes=()
+keycode_of() {  # sets code to the keycode whose first keysym is $1
+  if [[ -z ${keycodes[$1]:-} ]]; then
+    keycodes[$1]=$(xmodmap -pke |
+      awk -v sym="$1" '!found && $1 == "keycode" && $4 == sym { print $2; found = 1 }')
+  fi
+  code=${keycodes[$1]}
+}
+send_keys() {  # send_keys DELAY_MS TOKEN...
+  local delay=$1 token key part code more
+  shift
+  local args=()
+  for token in "$@"; do
+    key=${token%%=*}
+    if [[ $key == *'#'* ]]; then
+      part=${key##*#}
+      keycode_of "$part"
+      [[ -n $code ]] || fail "no keycode carries $part"
+      key=${key%%#*}$code
+    fi
+    args+=("$key")
+    IFS=, read -ra more <<<"${token#*=}"
+    codes+=("${more[@]}")
+  done
+  xdotool key --delay "$delay" "${args[@]}"
+}
+
+# step LABEL TOKEN...: sends the keys one by one and compares; the reference
+# frame must change with the step, or the step would prove nothing.
+step() {
+  local label=$1
+  shift
+  reference "$scratch/before.rgb"
+  send_keys 30 "$@"
+  reference "$scratch/after.rgb"
+  ! cmp -s "$scratch/before.rgb" "$scratch/after.rgb" ||
+    fail "$(named "$label"): the keys change nothing in the reference frame; the test's sequence is stale"
+  expect_frame "$label"
+}
+
+# expect_repaint_after_cover: another client's window over the whole game
+# window, until the X server shows it there, then gone again: nothing keeps
+# the hidden pixels, so the game has to paint them again. Sets and clears
+# cover_pid, which the caller's clean-up stops.
+expect_repaint_after_cover() {
+  local i
+  capture "$scratch/shown.rgb" || fail "$(named uncovered): cannot capture the window"
+  setsid xmessage -geometry $((width + 60))x$((height + 64))+$((left - 28))+$((top - 25)) \
+    -bg red -fg red covering >/dev/null 2>&1 </dev/null &
+  cover_pid=$!
+  timeout 20 xdotool search --sync --onlyvisible --name '^xmessage$' >/dev/null ||
+    fail "$(named uncovered): the covering window did not appear"
+  for ((i = 0; i < 100; i++)); do
+    if capture "$scratch/covered.rgb" && ! cmp -s "$scratch/covered.rgb" "$scratch/shown.rgb"; then
+      break
+    fi
+    sleep 0.1
+  done
+  ((i < 100)) || fail "$(named uncovered): the covering window did not cover the game within 10 s"
+  stop_group "$cover_pid"
+  cover_pid=''
+  expect_frame "uncovered"
+}
+
+# make_flood: sets flood to 400 key tokens for send_keys, a fixed
+# pseudo-random sequence built so that the last picture shows whether any one
+# key was lost or doubled: an O piece taken out and walked about (never
+# against the frame, so every step moves it, and a step more or less cannot
+# run into the frame either), put down, then the stock choice stepped up and
+# down and the mirror choice toggled.
+make_flood() {
+  local seed=20240613 r x=3 y=4 i key code
+  random_below() {  # sets r to a number in 0..$1-1
+    seed=$(((seed * 1103515245 + 12345) % 2147483648))
+    r=$(((seed >> 16) % $1))
+  }
+  # The O's top-left cell is one left of the cursor; the cursor stays in
+  # columns 3..4 and rows 2..6.
+  flood=("Return=13" "z=90" "Down=40" "Return=13")
+  for ((i = 0; i < 250; i++)); do
+    while :; do
+      random_below 4
+      case $r in
+        0) ((x > 3)) && x=$((x - 1)) && key=Left && code=37 && break ;;
+        1) ((x < 4)) && x=$((x + 1)) && key=Right && code=39 && break ;;
+        2) ((y > 2)) && y=$((y - 1)) && key=Up && code=38 && break ;;
+        3) ((y < 6)) && y=$((y + 1)) && key=Down && code=40 && break ;;
+      esac
+    done
+    random_below 3
+    if ((r == 0)); then flood+=("#KP_$key=$code"); else flood+=("$key=$code"); fi
+  done
+  flood+=("Return=13" "z=90")
+  # Nine pieces left in the stock: each Up or Down moves the choice one step.
+  local choice=("Up=38" "Down=40" "Up=38" "Down=40" "x=88" "F9=120")
+  for ((i = 0; i < 144; i++)); do
+    random_below ${#choice[@]}
+    flood+=("${choice[$r]}")
+  done
+  [[ ${#flood[@]} -eq 400 ]] || fail "the flood has ${#flood[@]} keys, not 400"
+}
+
+# expect_auto_repeat: back on a fresh board, Right held from column 1 reaches
+# column 5 only through repeated key-downs; once there, more repeats change
+# nothing, so the frame is known however many came.
+expect_auto_repeat() {
+  send_keys 30 "0=48" "Return=13" "Left=37" "Left=37" "Left=37" "Left=37"
+  expect_frame "cursor-to-column-1"
+  xdotool keydown Right
+  sleep 1.5
+  xdotool keyup Right
+  local held=("${codes[@]}")
+  codes=("${held[@]}" 39)
+  reference "$scratch/one-press.rgb"
+  codes=("${held[@]}" 39 39 39 39 39 39)
+  reference "$scratch/held.rgb"
+  ! cmp -s "$scratch/one-press.rgb" "$scratch/held.rgb" ||
+    fail "held Right: one press and many look the same in the reference; the test proves nothing"
+  expect_frame "held-right-repeats"
+}
