@@ -22,6 +22,18 @@ test.after(async () => {
   await server?.close();
 });
 
+// Waits until `count` display frames have passed on the page, counted on
+// a requestAnimationFrame kept from before the page's own script ran (the
+// busy-loop test counts the page's calls to it).
+async function frames(page, count) {
+  await page.evaluate((count) => new Promise((resolve) => {
+    const raf = window.unwatchedFrame || requestAnimationFrame;
+    let left = count;
+    const next = () => (--left === 0 ? resolve() : raf(next));
+    raf(next);
+  }), count);
+}
+
 async function canvasBox(page) {
   return page.evaluate(() => {
     const r = document.getElementById('screen').getBoundingClientRect();
@@ -51,29 +63,38 @@ function checkBlocks(shot, box, frame, factor) {
 }
 
 // [device pixel ratio, whole factor by the desktop rule, whether the
-// picture is checked]. Where 360·f/ratio CSS pixels fall between the
-// layout's 64ths of a pixel (zoom at 90 % or 110 %, a ratio of 1.75) the
-// browser cannot be asked for exactly that many device pixels, and its own
-// screenshot there is a device pixel off whatever the size asked for (a
-// canvas of 720.02 device pixels comes out 719, one of 720.13 comes out
-// 721): there only the size is checked.
-const RATIOS = [
+// picture is checked]. Where the frame's width times f over the ratio falls
+// between the layout's 64ths of a CSS pixel (zoom at 90 % or 110 %, a ratio
+// of 1.75) Chromium cannot be asked for exactly that many device pixels,
+// and its own screenshot there is a device pixel off whatever the size asked
+// for (a canvas of 720.02 device pixels comes out 719, one of 720.13 comes
+// out 721): there only the size is checked, also in Firefox, which lays out
+// in 60ths of a CSS pixel. WebKitGTK has the whole ratios of its GDK scale,
+// each a browser of its own.
+const RATIOS = h.engine.emulatesRatio ? [
   [0.9, 1, false], [1, 1, true], [1.1, 1, false], [1.25, 1, true], [1.5, 1, true],
   [1.75, 2, false], [2, 2, true], [2.5, 2, true], [3, 3, true],
-];
+] : [[1, 1, true], [2, 2, true], [3, 3, true]];
+// Small enough for WebKit's window at ratio 3 on its private screen.
+const VIEW = { width: 640, height: 520 };
 
 for (const [dpr, factor, pictured] of RATIOS) {
-  test(`device pixel ratio ${dpr}: factor ${factor}, every frame pixel a ${factor}x${factor} block`, async () => {
-    const page = await h.newPage(browser, { width: 800, height: 700, dpr });
+  test(`device pixel ratio ${dpr}: factor ${factor}, every frame pixel a ${factor}x${factor} block`, async (t) => {
+    let own = null;
+    if (!h.engine.emulatesRatio) {
+      own = await h.launch([], { dpr });
+      t.after(() => own.close());
+    }
+    const page = await h.newPage(own || browser, { ...VIEW, dpr });
     await h.openGame(page, server.url);
     const box = await canvasBox(page);
-    // Chromium keeps the ratio as a float.
+    // Chromium and Firefox keep the ratio as a float.
     assert.ok(Math.abs(box.dpr - dpr) < 1e-6, `ratio ${box.dpr}`);
     assert.ok(Math.abs(box.width * dpr - h.WIDTH * factor) < 0.05, `canvas ${box.width} CSS px wide`);
     assert.ok(Math.abs(box.height * dpr - h.HEIGHT * factor) < 0.05, `canvas ${box.height} CSS px high`);
     if (!pictured) return page.close();
     const shot = h.decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
-    assert.equal(shot.width, Math.round(800 * dpr));
+    assert.equal(shot.width, Math.round(VIEW.width * dpr));
     const result = checkBlocks(shot, box, h.reference([]), factor);
     if (result.bad) {
       const dir = process.env.TV_WEB_ARTIFACTS;
@@ -83,12 +104,13 @@ for (const [dpr, factor, pictured] of RATIOS) {
       }
     }
     assert.equal(result.bad, 0, `${result.bad} device pixels differ from the frame, the first at ${result.first}`);
-    assert.deepEqual(page.problems, []);
+    assert.deepEqual(await h.problems(page), []);
     await page.close();
   });
 }
 
-test('a new ratio at run time resizes the canvas and keeps the frame', async () => {
+test('a new ratio at run time resizes the canvas and keeps the frame', { skip: !h.engine.emulatesRatio &&
+  `${h.engine.name} cannot change its ratio at run time` }, async () => {
   const page = await h.newPage(browser, { width: 800, height: 700, dpr: 1 });
   await h.openGame(page, server.url);
   await h.press(page, { key: 'Enter', code: 'Enter' });
@@ -104,7 +126,7 @@ test('a new ratio at run time resizes the canvas and keeps the frame', async () 
     assert.ok(Math.abs(box.width * dpr - h.WIDTH * factor) < 0.05, `at ${dpr}: ${box.width} CSS px wide`);
     await h.expectFrame(page, frame, `ratio-${dpr}`);
   }
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await h.problems(page), []);
   await page.close();
 });
 
@@ -141,7 +163,7 @@ test('the canvas has the keys from the start, and a hint shows while it has not'
 
   // The canvas draws no focus ring over the frame's edge.
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle), 'none');
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await h.problems(page), []);
   await page.close();
 });
 
@@ -149,24 +171,33 @@ test('no busy loop: with no key pressed the page schedules nothing', async () =>
   const page = await h.newPage(browser);
   await page.evaluateOnNewDocument(() => {
     window.scheduled = 0;
+    window.unwatchedFrame = window.requestAnimationFrame.bind(window);
     for (const name of ['requestAnimationFrame', 'setTimeout', 'setInterval']) {
       const original = window[name];
       window[name] = function (...args) {
-        window.scheduled++;
+        // WebKitWebDriver runs a test's scripts with timers of the page's.
+        if (!/evaluateJavaScriptFunction/.test(new Error().stack)) window.scheduled++;
         return original.apply(this, args);
       };
     }
   });
   await h.openGame(page, server.url);
+  // Idle for 30 display frames: a loop on any of the three would have run
+  // in them.
   await page.evaluate(() => { window.scheduled = 0; });
-  await new Promise((resolve) => setTimeout(resolve, 500));
+  await frames(page, 30);
   assert.equal(await page.evaluate(() => window.scheduled), 0, 'callbacks scheduled while idle');
-  // A key schedules its one frame, and that is all.
-  await page.evaluate(() => { window.scheduled = 0; });
+  // A key schedules its one frame, and that is all: once the frame is on
+  // the canvas, 30 more display frames see nothing more.
+  await page.evaluate(() => {
+    window.scheduled = 0;
+    window.shownBefore = Module.framesShown;
+  });
   await h.press(page, { key: 'Enter', code: 'Enter' });
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  await page.waitForFunction(() => Module.framesShown > window.shownBefore, { timeout: 5000 });
+  await frames(page, 30);
   assert.equal(await page.evaluate(() => window.scheduled), 1, 'callbacks scheduled for one key');
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await h.problems(page), []);
   await page.close();
 });
 
@@ -191,7 +222,7 @@ test('the title, the controls table and the favicon drawn from the built-in icon
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await h.problems(page), []);
   await page.close();
 });
 
@@ -208,12 +239,13 @@ test('without WebAssembly the page says so instead of staying blank', async () =
     assert.ok(await page.$eval('#controls', (e) => e.getBoundingClientRect().height > 0));
     // Nothing that cannot run is downloaded.
     assert.deepEqual(server.requests.slice(asked), ['/']);
-    assert.deepEqual(page.problems, []);
+    assert.deepEqual(await h.problems(page), []);
     await page.close();
   }
 });
 
-test('without JavaScript the page says that it needs it', async () => {
+test('without JavaScript the page says that it needs it', { skip: !h.engine.switchesScript &&
+  `${h.engine.name}'s driver cannot switch JavaScript off` }, async () => {
   const page = await h.newPage(browser);
   await page.setJavaScriptEnabled(false);
   await page.goto(server.url, { waitUntil: 'load' });

@@ -105,11 +105,14 @@ async function serve(root, prefix = '/') {
 // engine can do that others cannot is said here, so a suite asks instead of
 // naming engines.
 const ENGINES = {
-  chromium: { name: 'Chromium', cdp: true, emulatesRatio: true, emulatesTouch: true, anyServer: true },
-  firefox: { name: 'Firefox', cdp: false, emulatesRatio: true, emulatesTouch: false, anyServer: true },
+  chromium: { name: 'Chromium', cdp: true, emulatesRatio: true, emulatesTouch: true, anyServer: true,
+    switchesScript: true },
+  firefox: { name: 'Firefox', cdp: false, emulatesRatio: true, emulatesTouch: false, anyServer: true,
+    switchesScript: false },
   // Only whole ratios, each by a browser of its own; only pages it can
   // watch for errors (see webdriver.js).
-  webkit: { name: 'WebKitGTK', cdp: false, emulatesRatio: false, emulatesTouch: false, anyServer: false },
+  webkit: { name: 'WebKitGTK', cdp: false, emulatesRatio: false, emulatesTouch: false, anyServer: false,
+    switchesScript: false },
 };
 const ENGINE = process.env.TV_WEB_ENGINE || 'chromium';
 if (!ENGINES[ENGINE]) throw new Error(`TV_WEB_ENGINE=${ENGINE}: not one of ${Object.keys(ENGINES).join(', ')}`);

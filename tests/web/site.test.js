@@ -46,7 +46,7 @@ async function playAt(browser, url) {
   ];
   for (const k of keys) await h.press(page, k);
   await h.expectFrame(page, h.reference(keys.map((k) => k.vk)), 'after-take-out');
-  const problems = page.problems.slice();
+  const problems = await h.problems(page);
   await page.close();
   return problems;
 }
@@ -80,7 +80,8 @@ test('the page opened from file://', async (t) => {
   assert.deepEqual(await playAt(browser, `file://${path.join(top, 'index.html')}`), []);
 });
 
-test('served by Python\'s static server, as `./dev.sh web` does', async (t) => {
+test('served by Python\'s static server, as `./dev.sh web` does', { skip: !h.engine.anyServer &&
+  `${h.engine.name}'s page errors are seen only on pages the harness serves` }, async (t) => {
   const server = childProcess.spawn('python3',
     ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, '0'],
     { stdio: ['ignore', 'pipe', 'pipe'] });

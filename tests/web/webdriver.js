@@ -139,10 +139,10 @@ function instrument(html, scripts = []) {
   return html.slice(0, end) + PROBLEM_LISTENERS + extra + html.slice(end);
 }
 
-// Functions travel as their source, called with the arguments given.
+// Functions (or their source) travel as source, called with the arguments
+// given.
 function script(fn, args) {
-  const body = typeof fn === 'function' ? `return (${fn}).apply(null, arguments);` : `return (${fn});`;
-  return { script: body, args };
+  return { script: `return (${fn}).apply(null, arguments);`, args };
 }
 
 // Keys: what WebKitWebDriver types for each W3C key value, checked against
@@ -185,7 +185,15 @@ class WebKitPage {
     await this.activate();
     const opened = await this.browser.instrumentedUrl(url, this.preloads);
     await this.session.send('POST', '/url', { url: opened });
+    await this.focusWindow();
     await this.collect();
+  }
+
+  // Xvfb has no window manager to give MiniBrowser's window the focus, and
+  // without it the page has no focus either (document.hasFocus()).
+  async focusWindow() {
+    const target = await this.browser.xWindow();
+    this.browser.xdotool('windowfocus', '--sync', target);
   }
 
   // Moves what the page recorded into `problems`.
@@ -250,6 +258,7 @@ class WebKitPage {
 
   async bringToFront() {
     await this.activate();
+    await this.focusWindow();
   }
 
   // One WebDriver key action sequence.
@@ -277,8 +286,8 @@ class WebKitPage {
       window.addEventListener('keydown', window.__tvHeldListener, true);
     }, code);
     const x = this.browser.xdotool.bind(this.browser);
+    await this.focusWindow();
     const target = await this.browser.xWindow();
-    x('windowfocus', '--sync', target);
     x('keydown', '--window', target, keysym);
     try {
       await until(() => this.evaluate((n) => window.__tvHeld.downs >= n, downs),
@@ -309,7 +318,7 @@ class WebKitBrowser {
     if (!Number.isInteger(dpr)) throw new Error(`WebKitGTK scales by whole factors only, not ${dpr}`);
     const binary = MINIBROWSER.find((f) => fs.existsSync(f));
     if (!binary) throw new Error('MiniBrowser is missing (Debian: apt-get install webkit2gtk-driver)');
-    const xvfb = await startXvfb(2000, 1600);
+    const xvfb = await startXvfb(2400, 2000);
     const port = await freePort();
     const env = { ...process.env, DISPLAY: xvfb.display, GDK_SCALE: String(dpr), GDK_DPI_SCALE: '1',
       NO_AT_BRIDGE: '1', GTK_A11Y: 'none' };
@@ -413,7 +422,9 @@ class WebKitBrowser {
     }
     await page.activate();
     await this.session.send('DELETE', '/window');
+    // WebDriver needs a window of its own to act from.
     this.active = null;
+    await this.pages[0].activate();
   }
 
   async close() {
