@@ -370,18 +370,30 @@ class WebKitBrowser {
     return childProcess.execFileSync('xdotool', args, { env: this.env, encoding: 'utf8' }).trim();
   }
 
-  // MiniBrowser's top-level window that shows the active page: the one
-  // whose name (after "[Automation] ") starts with the page's title.
+  // MiniBrowser's top-level window that shows the active page, found once
+  // by a title of its own for a moment (MiniBrowser names its windows after
+  // their pages).
   async xWindow() {
-    const title = await this.active.title();
-    const windows = this.xdotool('search', '--onlyvisible', '--class', 'MiniBrowser').split('\n');
-    const named = windows.filter((w) => w &&
-      this.xdotool('getwindowname', w).replace(/^\[Automation\] /, '').startsWith(title));
-    if (named.length !== 1) {
-      throw new Error(`${named.length} MiniBrowser windows are named after "${title}": ` +
-        windows.map((w) => this.xdotool('getwindowname', w)).join(', '));
+    const page = this.active;
+    if (page.xWindow) return page.xWindow;
+    const token = `tv-window-${process.pid}-${this.pages.indexOf(page)}-${Date.now()}`;
+    const title = await page.evaluate((token) => {
+      const before = document.title;
+      document.title = token;
+      return before;
+    }, token);
+    try {
+      page.xWindow = await until(() => {
+        try {
+          return this.xdotool('search', '--onlyvisible', '--name', token).split('\n')[0];
+        } catch {
+          return null; // xdotool fails while no window has the name
+        }
+      }, `MiniBrowser's window for ${token}`);
+    } finally {
+      await page.evaluate((title) => { document.title = title; }, title);
     }
-    return named[0];
+    return page.xWindow;
   }
 
   async newPage() {
