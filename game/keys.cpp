@@ -77,15 +77,15 @@ void ArrowStep() {
   if (Scene != ScenePlay) return;
 
   if (Mode == ModeTakeOut) {
-    // Choosing a stock piece: step first, then test, at most ten times.
-    for (Int i = 0; i < 10; ++i) {
+    // Choosing a stock piece: step first, then test, at most once a piece.
+    for (Int i = 0; i < PieceCount; ++i) {
       if (LastDir == DirUp) {
         Selected = Selected - 1;
-        if (Selected < 1) Selected = 10;
+        if (Selected < 1) Selected = PieceCount;
       }
       if (LastDir == DirDown) {
         Selected = Selected + 1;
-        if (Selected > 10) Selected = 1;
+        if (Selected > PieceCount) Selected = 1;
       }
       if (StockOut[Selected] == 0) break;
     }
@@ -118,9 +118,9 @@ void NextInStock() {
   Int counter = 0;
   while (StockOut[Selected] != 0) {
     Selected = Selected + 1;
-    if (Selected > 10) Selected = 1;
+    if (Selected > PieceCount) Selected = 1;
     counter = counter + 1;
-    if (counter == 10) break;
+    if (counter == PieceCount) break;
   }
 }
 

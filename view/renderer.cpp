@@ -12,18 +12,29 @@ TFrameTargets Frame;
 
 namespace {
 
-constexpr int CellLeft(int x) { return 36 * x + 54; }
-constexpr int CellTop(int y) { return 36 * y; }
+// A board cell is one tile; cell (x, y) has its top-left pixel here.
+constexpr int CellLeft(int x) { return TileSize * x + 54; }
+constexpr int CellTop(int y) { return TileSize * y; }
 
-// Black 3-pixel bars on each side of cell (x, y) whose neighbour in `grid`
-// holds a different value.
+// How thick the black bars between placed pieces are.
+constexpr int BarWidth = 3;
+
+// The stock holds one piece of each kind per column, one column per set.
+constexpr int KindCount = game::PieceCount / 2;
+
+// The turn/mirror labels follow the mode labels: Labels[MirrorLabel + Mirror].
+constexpr int MirrorLabel = game::ModeStore + 1;
+
+// Black bars on each side of cell (x, y) whose neighbour in `grid` holds a
+// different value.
 void Outline(TCanvas& c, const game::Int (&grid)[game::GridW][game::GridH], int x, int y) {
+  constexpr int n = TileSize, inner = TileSize - BarWidth;
   const int px = CellLeft(x), py = CellTop(y);
   const game::Int v = grid[x][y];
-  if (grid[x - 1][y] != v) c.FillRect(Rect(px, py, px + 3, py + 36));
-  if (grid[x + 1][y] != v) c.FillRect(Rect(px + 33, py, px + 36, py + 36));
-  if (grid[x][y - 1] != v) c.FillRect(Rect(px, py, px + 36, py + 3));
-  if (grid[x][y + 1] != v) c.FillRect(Rect(px, py + 33, px + 36, py + 36));
+  if (grid[x - 1][y] != v) c.FillRect(Rect(px, py, px + BarWidth, py + n));
+  if (grid[x + 1][y] != v) c.FillRect(Rect(px + inner, py, px + n, py + n));
+  if (grid[x][y - 1] != v) c.FillRect(Rect(px, py, px + n, py + BarWidth));
+  if (grid[x][y + 1] != v) c.FillRect(Rect(px, py + inner, px + n, py + n));
 }
 
 void DrawPlay(TCanvas& c, const TTileList& tiles) {
@@ -34,8 +45,8 @@ void DrawPlay(TCanvas& c, const TTileList& tiles) {
   c.FillRect(Rect(90, 36, 270, 324));
   c.Brush.Color = clBlack;
 
-  for (int y = 1; y <= 8; ++y) {
-    for (int x = 1; x <= 5; ++x) {
+  for (int y = PlayTop; y <= PlayBottom; ++y) {
+    for (int x = PlayLeft; x <= PlayRight; ++x) {
       const int px = CellLeft(x), py = CellTop(y);
       if (Board[x][y] == 0) tiles.Draw(c, px, py, TileEmpty);
       if (Board[x][y] > 0) Outline(c, Board, x, y);
@@ -46,15 +57,15 @@ void DrawPlay(TCanvas& c, const TTileList& tiles) {
     }
   }
 
-  for (int n = 0; n <= 4; ++n) {
+  for (int n = 0; n < KindCount; ++n) {
     if (StockOut[n + 1] == 0) tiles.Draw(c, 18, 63 * n + 36, n + 1);
-    if (StockOut[n + 6] == 0) tiles.Draw(c, 306, 63 * n + 36, n + 1);
+    if (StockOut[n + 1 + KindCount] == 0) tiles.Draw(c, 306, 63 * n + 36, n + 1);
   }
 
   if (Mode == ModeTakeOut) {
-    int s = Selected % 5;
-    if (s == 0) s = 5;
-    tiles.Draw(c, Selected <= 5 ? 18 : 306, 63 * s - 27, TileStockFrame);
+    int s = Selected % KindCount;
+    if (s == 0) s = KindCount;
+    tiles.Draw(c, Selected <= KindCount ? 18 : 306, 63 * s - 27, TileStockFrame);
   } else {
     const int px = CellLeft(CursorX), py = CellTop(CursorY);
     if (Holding == 0 && Mode == ModeMove) tiles.Draw(c, px, py, TileMoveCursor);
@@ -70,7 +81,7 @@ void DrawPlay(TCanvas& c, const TTileList& tiles) {
   } else if (Mode >= ModeMove && Mode <= ModeStore) {
     c.TextOut(0, 360, Labels[Mode]);
   }
-  if (Mirror == 0 || Mirror == 1) c.TextOut(290, 360, Labels[3 + Mirror]);
+  if (Mirror == 0 || Mirror == 1) c.TextOut(290, 360, Labels[MirrorLabel + Mirror]);
 }
 
 }  // namespace

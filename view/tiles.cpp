@@ -12,8 +12,8 @@ namespace view {
 
 namespace {
 
-// Colours are written as 5-bit components (0..31): the image list keeps
-// 15-bit colour, so anything finer would be lost or changed there.
+// Colours are written as 5-bit components (0..31), the form the artwork was
+// designed in, and shown as their 8-bit equivalents (Expand5).
 struct Ink {
   char key;
   int r, g, b;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
@@ -28,19 +27,27 @@ constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-// The 8-bit equivalents of the 5-bit colours the tiles are made of.
-constexpr std::uint32_t kDarkBlue = Rgb(0, 0, 99);
-constexpr std::uint32_t kMidBlue = Rgb(0, 0, 156);
-constexpr std::uint32_t kWhite = Rgb(255, 255, 255);
-constexpr std::uint32_t kBlack = Rgb(0, 0, 0);
-constexpr std::uint32_t kYellow = Rgb(255, 255, 0);
-constexpr std::uint32_t kCyan = Rgb(0, 255, 255);
-constexpr std::uint32_t kBlue = Rgb(0, 0, 255);
-constexpr std::uint32_t kDarkTeal = Rgb(0, 41, 41);
-constexpr std::uint32_t kOrange = Rgb(255, 132, 66);
-constexpr std::uint32_t kLightGrey = Rgb(197, 197, 197);
-constexpr std::uint32_t kGrey = Rgb(132, 132, 132);
-constexpr std::uint32_t kRed = Rgb(255, 0, 0);
+// The artwork is designed in 5-bit components (0..31); a picture shows each
+// as value * 255 / 31, rounded to nearest.
+constexpr std::uint32_t Expand(int v) { return static_cast<std::uint32_t>(v * 255.0 / 31 + 0.5); }
+constexpr std::uint32_t Design(int r, int g, int b) { return Rgb(Expand(r), Expand(g), Expand(b)); }
+// The design's own 8-bit equivalents.
+static_assert(Design(0, 0, 19) == Rgb(0, 0, 156) && Design(0, 0, 12) == Rgb(0, 0, 99));
+static_assert(Design(0, 5, 5) == Rgb(0, 41, 41) && Design(31, 16, 8) == Rgb(255, 132, 66));
+static_assert(Design(24, 24, 24) == Rgb(197, 197, 197) && Design(16, 16, 16) == Rgb(132, 132, 132));
+
+constexpr std::uint32_t kDarkBlue = Design(0, 0, 12);
+constexpr std::uint32_t kMidBlue = Design(0, 0, 19);
+constexpr std::uint32_t kWhite = Design(31, 31, 31);
+constexpr std::uint32_t kBlack = Design(0, 0, 0);
+constexpr std::uint32_t kYellow = Design(31, 31, 0);
+constexpr std::uint32_t kCyan = Design(0, 31, 31);
+constexpr std::uint32_t kBlue = Design(0, 0, 31);
+constexpr std::uint32_t kDarkTeal = Design(0, 5, 5);
+constexpr std::uint32_t kOrange = Design(31, 16, 8);
+constexpr std::uint32_t kLightGrey = Design(24, 24, 24);
+constexpr std::uint32_t kGrey = Design(16, 16, 16);
+constexpr std::uint32_t kRed = Design(31, 0, 0);
 
 bool IsOpaque(std::uint32_t argb) { return (argb >> 24) == 0xFF; }
 
@@ -160,19 +167,17 @@ TEST(TilePixels, AlphaIsAllOrNothingAndTransparentPixelsCarryNoColour) {
   }
 }
 
-TEST(TilePixels, EveryColourSurvives15BitStorageUnchanged) {
-  std::set<std::uint32_t> exact;
-  for (int v = 0; v <= 31; ++v)
-    exact.insert(static_cast<std::uint32_t>(std::lround(v * 255.0 / 31)));
-  for (const std::uint32_t anchor : {0u, 41u, 66u, 99u, 132u, 156u, 197u, 255u})
-    ASSERT_TRUE(exact.count(anchor)) << anchor;
-
+// Every colour of every picture, the icon's included, is a design colour
+// expanded by rounding: a channel that is truncated, or widened by repeating
+// its top bits, comes out one off for some components and fails here.
+TEST(TilePixels, EveryColourIsADesignColourExpandedByRounding) {
   for (const auto& [name, pic] : AllPictures()) {
     for (const std::uint32_t c : OpaqueColours(pic)) {
-      for (const int shift : {16, 8, 0}) {
-        EXPECT_TRUE(exact.count((c >> shift) & 0xFF))
-            << name << " uses 0x" << std::hex << c << ", not a 5-bit colour";
-      }
+      const auto component = [&](int shift) {
+        return static_cast<int>(((c >> shift) & 0xFF) * 31.0 / 255 + 0.5);
+      };
+      EXPECT_EQ(Design(component(16), component(8), component(0)), c)
+          << name << " uses 0x" << std::hex << c << ", not a design colour";
     }
   }
 }
