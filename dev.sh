@@ -26,6 +26,10 @@ PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libs
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick
   clang libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev weston openbox
   libgl1-mesa-dri procps build-essential debhelper lintian devscripts libglib2.0-bin)
+# The arm64 cross build and its tests under qemu-user: the cross compiler,
+# qemu, and the arm64 libraries from Debian's multiarch archive.
+ARM64_PACKAGES=(crossbuild-essential-arm64 qemu-user-static libc6:arm64 libsdl2-dev:arm64
+  libsdl2-ttf-dev:arm64 libfontconfig-dev:arm64 libx11-dev:arm64 libgtest-dev:arm64)
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -33,6 +37,19 @@ log() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
 
 # install_packages PACKAGE...: apt-get for what is missing.
 source tools/packages.sh
+# Builds of one commit stamp one time: its own.
+source tools/source_date.sh
+default_source_date_epoch "$PWD"
+
+# add_arm64_architecture: lets apt install arm64 packages beside the build
+# machine's (their lists come with install_packages' apt-get update).
+add_arm64_architecture() {
+  dpkg --print-foreign-architectures | grep -qx arm64 && return 0
+  local sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  log "adding the arm64 architecture to dpkg"
+  "${sudo[@]}" dpkg --add-architecture arm64
+}
 
 # configure_build DIR [cmake options...]: Ninja here; any generator works.
 configure_build() {
@@ -72,12 +89,17 @@ cmd_test() {
   install_packages "${web[@]}"
   log "Windows cross build (installs mingw-w64, NSIS and Wine when missing)"
   platform/win32/build.sh build/windows
+  log "arm64 cross build"
+  add_arm64_architecture
+  install_packages "${ARM64_PACKAGES[@]}"
+  tests/arm64/cross_build.sh build/arm64
   # The plain pass uses CMake's default generator, as packagers do, so a
   # build that only works with Ninja cannot slip through.
-  log "plain build (default generator) and tests, with the Windows suite under Wine and the web suite in Chromium"
+  log "plain build (default generator) and tests, with the Windows suite under Wine, the web suite in the browsers and the arm64 suite under qemu"
   cmake -S . -B build/plain -DTILVORNADE_TESTS=ON -DTILVORNADE_BENCH=ON \
     -DTILVORNADE_WINE_TESTS=ON -DTILVORNADE_WINDOWS_BUILD_DIR="$PWD/build/windows" \
-    -DTILVORNADE_WEB_TESTS=ON >/dev/null
+    -DTILVORNADE_WEB_TESTS=ON \
+    -DTILVORNADE_ARM64_TESTS=ON -DTILVORNADE_ARM64_BUILD_DIR="$PWD/build/arm64" >/dev/null
   cmake --build build/plain -j "$JOBS"
   run_ctest build/plain
 

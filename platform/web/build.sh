@@ -38,6 +38,9 @@ for tool in em++ cmake ninja python3; do
 done
 source "$root/tools/packages.sh"
 [[ ${#missing[@]} -eq 0 ]] || install_packages "${missing[@]}"
+# Builds of one commit stamp one time: its own.
+source "$root/tools/source_date.sh"
+default_source_date_epoch "$root"
 
 # Debian's em++ finds its JavaScript modules (acorn, ...) only here, and
 # works from its frozen library cache: EM_CACHE must stay unset.

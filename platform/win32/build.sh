@@ -28,6 +28,10 @@ if [[ $install -eq 1 ]]; then
   install_packages "${packages[@]}"
 fi
 
+# Builds of one commit stamp one time: its own.
+source "$root/tools/source_date.sh"
+default_source_date_epoch "$root"
+
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 if [[ ! -f $build/CMakeCache.txt ]]; then

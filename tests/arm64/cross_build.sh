@@ -13,6 +13,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 [[ $# -eq 1 ]] || { sed -n '2,10p' "$0" >&2; exit 2; }
 dir=$1
 
+source "$root/tools/source_date.sh"
+default_source_date_epoch "$root"
+
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 build() {  # build FOLDER CMAKE-OPTIONS...
