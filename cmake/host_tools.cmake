@@ -19,11 +19,13 @@
 option(TILVORNADE_HOST_TOOLS_ONLY
   "Build only the programs the build runs (the nested build of a cross build)" OFF)
 
-# The programs, by name; each lands in host-tools/bin. The last two draw
-# through the PNG writer, which exists with the tests only.
-set(TILVORNADE_HOST_TOOL_NAMES tv_make_icon tv_make_text_table)
+# The programs, by name; each lands in host-tools/bin. The icon drawer is
+# part of every build; the others serve the tests (the text-table check,
+# the reference frames), so a package build needs of the build machine's
+# libraries only SDL2_image and SDL2.
+set(TILVORNADE_HOST_TOOL_NAMES tv_make_icon)
 if(TILVORNADE_TESTS)
-  list(APPEND TILVORNADE_HOST_TOOL_NAMES tv_render_keys tv_screenshots)
+  list(APPEND TILVORNADE_HOST_TOOL_NAMES tv_make_text_table tv_render_keys tv_screenshots)
 endif()
 
 if(NOT CMAKE_CROSSCOMPILING)
