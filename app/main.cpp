@@ -26,7 +26,7 @@ int main() {
     Application->Initialize();
     // The font is found before the window appears, so a missing one is
     // reported instead of a window with empty labels.
-    platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
+    platform::UseFonts(view::GameFont, view::BuiltInTexts());
     Application->CreateForm(Form1);
     // Where the front end has only callbacks, the game goes on after main.
     if (!Application->Run()) return 0;

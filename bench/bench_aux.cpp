@@ -17,7 +17,7 @@
 namespace {
 
 int WriteTitle(const char* path) {
-  platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
+  platform::UseFonts(view::GameFont, view::BuiltInTexts());
   view::THeadlessFrame frame;
   game::ZeroGameState();
   view::DrawScreen();
@@ -44,8 +44,8 @@ int WriteTitle(const char* path) {
 int main(int argc, char** argv) {
   try {
     if (argc == 2 && std::strcmp(argv[1], "font") == 0) {
-      const platform::FontChoice choice = platform::FindSystemGameFont(view::GameFont);
-      std::printf("%s\n%d\n", choice.file.c_str(), choice.index);
+      const platform::TFontFile choice = platform::FindSystemGameFont(view::GameFont);
+      std::printf("%s\n%ld\n", choice.Path.c_str(), choice.Index);
       return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "title") == 0) return WriteTitle(argv[2]);

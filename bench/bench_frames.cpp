@@ -501,7 +501,7 @@ int main(int argc, char** argv) {
 
   // No display is needed unless the caller asks for a real one.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
+  platform::UseFonts(view::GameFont, view::BuiltInTexts());
 
   benchmark::RegisterBenchmark(kFloorName, Floor)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Floor/sdl_fill+blit", FloorThroughSdl)

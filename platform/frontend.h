@@ -9,14 +9,14 @@
 // links exactly one of them into a build. A front end does only this:
 //
 //   - connect to the window system (Start);
+//   - offer the system's own text source for the game's font where it has
+//     one (SystemTextSource); the core holds it, or its built-in table;
 //   - open the one window: caption, position, client size, fixed border, an
 //     icon given as pixels (OpenWindow);
 //   - deliver every key-down, auto-repeat included, as the Windows
 //     virtual-key code (platform/virtual_keys.h), through
 //     TWindowEvents::KeyDown;
 //   - show the frame's pixels at a whole-factor scale (Present);
-//   - draw a text over an opaque box of the brush colour (its TTextSource,
-//     see platform/text.h, installed by UseFonts);
 //   - show a message box (ShowMessage; the core writes standard error);
 //   - run the loop (RunLoop).
 //
@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -38,7 +39,7 @@
 namespace platform {
 
 struct TFontDesc;
-struct TTextTable;
+class TTextSource;
 
 // Failures of the window system (no display, no window), with a reason a
 // player can act on.
@@ -82,10 +83,13 @@ namespace frontend {
 // player can act on (no display, no window system).
 void Start();
 
-// Makes the text source the canvas draws with: the system's font for `font`
-// where the front end has one, otherwise the built-in `table`. Throws
-// EGraphicsError when neither can draw the game's texts.
-void UseFonts(const TFontDesc& font, const TTextTable& table);
+// A text source that draws with the system's font for `font`: a text over
+// an opaque box of the brush colour (see TTextSource in platform/text.h).
+// nullptr where the system has none of the font's families, or no fonts
+// of its own to offer; the core then draws from its built-in table. Throws,
+// saying what to install, where the system is expected to have such a font
+// and has none.
+std::unique_ptr<TTextSource> SystemTextSource(const TFontDesc& font);
 
 // Opens the one window, hidden until ShowWindow. Throws EPlatformError.
 void OpenWindow(const TWindowDesc& desc, TWindowEvents events);

@@ -1,7 +1,10 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+
+#include "platform/frontend.h"
 
 namespace platform {
 
@@ -74,21 +77,6 @@ std::vector<std::uint8_t> UnpackCoverage(const TTextTableEntry& entry) {
   return coverage;
 }
 
-std::vector<unsigned char> PackCoverage(std::span<const std::uint8_t> coverage) {
-  std::vector<unsigned char> packed;
-  for (std::size_t i = 0; i < coverage.size();) {
-    if (coverage[i] != 0) {
-      packed.push_back(coverage[i++]);
-      continue;
-    }
-    std::size_t run = 0;
-    while (i < coverage.size() && coverage[i] == 0 && run < 255) ++i, ++run;
-    packed.push_back(0);
-    packed.push_back(static_cast<unsigned char>(run));
-  }
-  return packed;
-}
-
 namespace {
 void CheckFont(const TTextTable& table, const TFont& font) {
   if (font.Name != table.Family || font.Size != table.Points) {
@@ -114,6 +102,44 @@ TTextImage TTableTextSource::Render(const TFont& font, std::string_view utf8, TC
     return BlendCoverage(level, font.Color & 0xFFFFFFu, background);
   });
   return image;
+}
+
+namespace {
+// Every text of `font` is in the table, in the font's family and size.
+void CheckCoverage(const TTextTable& table, const TFontDesc& font) {
+  if (std::string_view(font.Family) != table.Family || font.Points != table.Points) {
+    throw EGraphicsError(std::string("no installed font can draw the game's ") + font.LanguageName +
+                         " texts, and the built-in ones are not in its font \"" + font.Family +
+                         "\"");
+  }
+  for (const char* text : font.Texts) {
+    const bool found =
+        std::any_of(table.Entries.begin(), table.Entries.end(),
+                    [&](const TTextTableEntry& e) { return std::string_view(e.Text) == text; });
+    if (!found) {
+      throw EGraphicsError(std::string("no installed font can draw the game's ") +
+                           font.LanguageName + " texts, and none is built in for \"" + text + "\"");
+    }
+  }
+}
+}  // namespace
+
+void UseFonts(const TFontDesc& font, const TTextTable& table) {
+  // Held for the whole run: canvases may draw texts until the program ends.
+  static std::unique_ptr<TTextSource> held;
+  SetTextSource(nullptr);
+  held.reset();
+  std::unique_ptr<TTextSource> source = frontend::SystemTextSource(font);
+  if (!source) {
+    CheckCoverage(table, font);
+    source = std::make_unique<TTableTextSource>(table);
+  }
+  TFont wanted;
+  wanted.Name = font.Family;
+  wanted.Size = font.Points;
+  source->Preload(wanted);
+  held = std::move(source);
+  SetTextSource(held.get());
 }
 
 }  // namespace platform

@@ -18,11 +18,20 @@ struct TFontDesc {
   const char* Family = "";  // as the canvas's Font.Name asks for it
   int Points = 0;           // as Font.Size asks for it
   int PixelHeight = 0;      // em height at 96 pixels per inch
-  // Families that may take its place, best first: on free systems, and
-  // Windows' own (a Windows system that has one of the former got it from
-  // somewhere else, and Wine finds the host's).
+  // Family in plain ASCII, for a message box that may lack the font.
+  const char* LatinFamily = "";
+  // Families that may take its place, best first: those free systems ship,
+  // and those of the system Family comes with (where that system has one
+  // of the former, it got it from somewhere else; Wine finds the host's).
   std::span<const char* const> Fallbacks;
-  std::span<const char* const> WindowsFallbacks;
+  std::span<const char* const> NativeFallbacks;
+  // The package that installs the first of Fallbacks (Debian's name, which
+  // its derivatives share), for the message when no font is found.
+  const char* Package = "";
+  // The language of the texts: a BCP 47 tag for font systems that choose by
+  // language or script ("ja"), and its English name for messages.
+  const char* Language = "";
+  const char* LanguageName = "";
   // Every text the program draws; a font must cover all their characters.
   std::span<const char* const> Texts;
   // Printable ASCII on top of those (for messages and odd callers).
@@ -55,7 +64,6 @@ struct TTextTable {
 // The packing of TTextTableEntry::Packed: a byte b != 0 is one pixel of
 // coverage b; a 0 is followed by one byte n (1..255): n pixels of 0.
 std::vector<std::uint8_t> UnpackCoverage(const TTextTableEntry& entry);
-std::vector<unsigned char> PackCoverage(std::span<const std::uint8_t> coverage);
 
 // The colour of a pixel of coverage `level` between `bg` and `fg`: the same
 // 256-step ramp SDL_ttf's shaded rendering uses, so a table text and a text
@@ -74,7 +82,8 @@ struct TTextImage {
   std::vector<TColor> Pixels;  // 0x00RRGGBB, Width * Height
 };
 
-// What the canvas draws texts with. A front end provides one (UseFonts).
+// What the canvas draws texts with: a front end's system source
+// (frontend::SystemTextSource) or the built-in table (UseFonts).
 class TTextSource {
  public:
   virtual ~TTextSource() = default;
@@ -87,7 +96,6 @@ class TTextSource {
 // The source every canvas draws its texts with; nullptr removes it. The
 // canvas forgets the texts it had cached. The source must outlive its use.
 void SetTextSource(TTextSource* source);
-TTextSource* CurrentTextSource();
 
 // Draws from a built-in table: only the table's texts, in its one font and
 // size, in any colour pair. Anything else throws EGraphicsError.
@@ -100,5 +108,13 @@ class TTableTextSource : public TTextSource {
  private:
   const TTextTable& table_;
 };
+
+// Makes the text source every canvas draws with, held until the next call:
+// the front end's system source for `font` where it has one, otherwise the
+// built-in `table`, once it is found to hold every text of `font` in its
+// family and size. Throws EGraphicsError when neither can draw the texts,
+// and what the front end throws (a system font that should be there and is
+// not). The font is opened now, so a missing one is reported at start-up.
+void UseFonts(const TFontDesc& font, const TTextTable& table);
 
 }  // namespace platform

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     // after every key keeps a frame that wrongly changed the state from
     // going unnoticed.
     game::ZeroGameState();
-    platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
+    platform::UseFonts(view::GameFont, view::BuiltInTexts());
     view::THeadlessFrame frame;
     view::DrawScreen();
     for (const std::uint16_t key : keys) {

@@ -27,7 +27,7 @@ void Shot(view::THeadlessFrame& frame, const std::string& path) {
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
   try {
-    platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
+    platform::UseFonts(view::GameFont, view::BuiltInTexts());
     view::THeadlessFrame frame;
     using namespace game;
     ZeroGameState();

@@ -18,6 +18,8 @@ inline constexpr int GameFontPixels = platform::PointsToPixels(GameFontSize);  /
 // ones Linux distributions ship, and Windows' own.
 inline constexpr const char* GameFontFallbacks[] = {"IPAPGothic", "VL PGothic", "Noto Sans CJK JP"};
 inline constexpr const char* WindowsFontFallbacks[] = {"Yu Gothic UI", "Yu Gothic", "Meiryo"};
+// The package of the first fallback.
+inline constexpr const char* GameFontPackage = "fonts-ipafont-gothic";
 
 // The face the built-in table (text_table.cpp) is rendered from.
 inline constexpr const char* TableFontFamily = "IPAPGothic";
@@ -43,8 +45,16 @@ inline constexpr const char* AllTexts[] = {
 static_assert(std::size(AllTexts) == std::size(WhiteOnBlackTexts) + std::size(BlackOnWhiteTexts),
               "every text is drawn in one of the two colour pairs");
 
-inline constexpr platform::TFontDesc GameFont{
-    GameFontName, GameFontSize, GameFontPixels, GameFontFallbacks, WindowsFontFallbacks, AllTexts};
+inline constexpr platform::TFontDesc GameFont{.Family = GameFontName,
+                                              .Points = GameFontSize,
+                                              .PixelHeight = GameFontPixels,
+                                              .LatinFamily = "MS PGothic",
+                                              .Fallbacks = GameFontFallbacks,
+                                              .NativeFallbacks = WindowsFontFallbacks,
+                                              .Package = GameFontPackage,
+                                              .Language = "ja",
+                                              .LanguageName = "Japanese",
+                                              .Texts = AllTexts};
 
 // Every text of AllTexts in the game font, rendered ahead of time
 // (text_table.cpp), for front ends that have no such font.

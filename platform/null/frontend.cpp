@@ -8,11 +8,8 @@ namespace platform::frontend {
 
 void Start() {}
 
-void UseFonts(const TFontDesc&, const TTextTable& table) {
-  // Kept for the whole run: canvases may draw texts until the program ends.
-  static TTableTextSource source(table);
-  SetTextSource(&source);
-}
+// The built-in table: the same pixels on every machine.
+std::unique_ptr<TTextSource> SystemTextSource(const TFontDesc&) { return nullptr; }
 
 void OpenWindow(const TWindowDesc&, TWindowEvents) {}
 void ShowWindow() {}

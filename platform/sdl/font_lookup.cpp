@@ -42,8 +42,8 @@ bool CanDrawGameTexts(const FontCandidate& candidate, const std::u32string& need
   return std::all_of(needed.begin(), needed.end(), candidate.hasChar);
 }
 
-FontChoice ChoiceOf(const FontCandidate& candidate, std::string family) {
-  return FontChoice{std::move(family), candidate.file, candidate.index};
+TFontFile ChoiceOf(const FontCandidate& candidate, std::string family) {
+  return TFontFile{std::move(family), candidate.file, candidate.index};
 }
 
 bool IsAscii(std::string_view text) {
@@ -72,22 +72,6 @@ TInstallContext ThisSystem() {
 }
 
 std::string LatinFamilyName(std::string_view family) {
-  // The Windows fonts' Japanese names beside the Latin ones they also carry.
-  static constexpr std::pair<std::string_view, std::string_view> known[] = {
-      {"ＭＳ Ｐゴシック", "MS PGothic"},
-      {"ＭＳ ゴシック", "MS Gothic"},
-      {"ＭＳ Ｐ明朝", "MS PMincho"},
-      {"ＭＳ 明朝", "MS Mincho"},
-      {"メイリオ", "Meiryo"},
-      {"游ゴシック", "Yu Gothic"}};
-  // Written with either space.
-  std::string spaced(family);
-  for (std::size_t at; (at = spaced.find("\u3000")) != std::string::npos;) {
-    spaced.replace(at, 3, " ");
-  }
-  for (const auto& [japanese, latin] : known) {
-    if (spaced == japanese) return std::string(latin);
-  }
   if (IsAscii(family)) return std::string(family);
   // Full-width Latin letters and digits as their plain forms; what stays
   // beyond ASCII would come out as garbage.
@@ -114,41 +98,42 @@ std::string FontNotFoundMessage(const TFontDesc& font, const TInstallContext& ho
     if (name.empty()) return;
     looked += (looked.empty() ? "" : ", ") + name;
   };
-  add(font.Family);
+  add(*font.LatinFamily ? font.LatinFamily : font.Family);
   for (const char* family : font.Fallbacks) add(family);
-  std::string message = "No installed font can draw the game's Japanese texts (looked for " +
-                        (looked.empty() ? std::string() : looked + " and ") +
-                        "any font covering Japanese). ";
-  const std::string command = std::string("apt-get install ") + FontPackage;
+  const std::string language = font.LanguageName;
+  std::string message =
+      "No installed font can draw the game's " + language + " texts (looked for " +
+      (looked.empty() ? std::string() : looked + " and ") + "any font covering " + language + "). ";
+  const std::string package = font.Package;
+  const std::string command = "apt-get install " + package;
   if (!how.hasAptGet) {
-    return message +
-           "Install a Japanese font with the system's package manager; on Debian and "
-           "Ubuntu it is the package " +
-           FontPackage + ".";
+    return message + "Install a " + language +
+           " font with the system's package manager; on Debian and Ubuntu it is the package " +
+           package + ".";
   }
-  message += "Install one, for example the package " + std::string(FontPackage) + ": ";
+  message += "Install one, for example the package " + package + ": ";
   if (how.root) return message + command;
   if (how.hasSudo) return message + "sudo " + command;
   return message + "ask the administrator to run " + command;
 }
 
-FontChoice FindGameFont(const FontSource& source, const TFontDesc& font) {
+TFontFile FindGameFont(const FontCatalog& catalog, const TFontDesc& font) {
   const std::u32string needed = NeededCharacters(font);
   std::vector<std::string> families{font.Family};
   families.insert(families.end(), font.Fallbacks.begin(), font.Fallbacks.end());
   for (const std::string& family : families) {
     // The font system offers its best match whatever the name, often a
     // Latin font; only a face of this very family counts here.
-    for (const FontCandidate& candidate : source.Match(family)) {
+    for (const FontCandidate& candidate : catalog.Match(family)) {
       const std::string* name = FamilyName(candidate, family);
       if (name && CanDrawGameTexts(candidate, needed)) return ChoiceOf(candidate, *name);
     }
   }
 
-  std::vector<FontCandidate> japanese = source.CoveringJapanese();
-  std::stable_partition(japanese.begin(), japanese.end(),
+  std::vector<FontCandidate> covering = catalog.Covering(font.Language);
+  std::stable_partition(covering.begin(), covering.end(),
                         [](const FontCandidate& candidate) { return candidate.proportional; });
-  for (const FontCandidate& candidate : japanese) {
+  for (const FontCandidate& candidate : covering) {
     if (CanDrawGameTexts(candidate, needed)) {
       return ChoiceOf(candidate,
                       candidate.families.empty() ? candidate.file : candidate.families.front());
@@ -234,10 +219,10 @@ FcConfig* FontsOnlyConfig() {
   return nullptr;
 }
 
-class FontconfigSource final : public FontSource {
+class FontconfigCatalog final : public FontCatalog {
  public:
   // nullptr: the full system configuration.
-  explicit FontconfigSource(FcConfig* config)
+  explicit FontconfigCatalog(FcConfig* config)
       : config_(config), ready_(config != nullptr || FcInit() == FcTrue) {}
 
   std::vector<FontCandidate> Match(const std::string& family) const override {
@@ -251,11 +236,13 @@ class FontconfigSource final : public FontSource {
     return found;
   }
 
-  std::vector<FontCandidate> CoveringJapanese() const override {
+  std::vector<FontCandidate> Covering(const std::string& language) const override {
     std::vector<FontCandidate> found;
     if (!ready_) return found;
-    // Sorting for a Japanese sans-serif puts the Gothics first.
-    PatternPtr pattern = PreparedPattern(config_, "sans-serif", "ja");
+    // Sorting for a sans-serif of the language puts the Gothics first for
+    // Japanese.
+    const FcChar8* lang = AsFc(language.c_str());
+    PatternPtr pattern = PreparedPattern(config_, "sans-serif", language.c_str());
     if (!pattern) return found;
     FcResult result = FcResultNoMatch;
     std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(
@@ -265,7 +252,7 @@ class FontconfigSource final : public FontSource {
       FcPattern* font = sorted->fonts[i];
       FcLangSet* langs = nullptr;
       if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
-          FcLangSetHasLang(langs, AsFc("ja")) == FcLangEqual) {
+          FcLangSetHasLang(langs, lang) == FcLangEqual) {
         found.push_back(CandidateOf(font));
       }
     }
@@ -279,17 +266,17 @@ class FontconfigSource final : public FontSource {
 
 }  // namespace
 
-const FontSource& SystemFontSource() {
-  static const FontconfigSource source(nullptr);
-  return source;
+const FontCatalog& SystemFontCatalog() {
+  static const FontconfigCatalog catalog(nullptr);
+  return catalog;
 }
 
-const FontSource* FastFontSource() {
+const FontCatalog* FastFontCatalog() {
   // Kept for the whole run: a chosen face's character set refers to it.
   static FcConfig* const config = FontsOnlyConfig();
   if (!config) return nullptr;
-  static const FontconfigSource source(config);
-  return &source;
+  static const FontconfigCatalog catalog(config);
+  return &catalog;
 }
 
 bool NeedsFullFontConfig(const char* const* environment, bool inSandbox) {
@@ -300,16 +287,16 @@ bool NeedsFullFontConfig(const char* const* environment, bool inSandbox) {
   return false;
 }
 
-FontChoice FindSystemGameFont(const TFontDesc& font) {
+TFontFile FindSystemGameFont(const TFontDesc& font) {
   const bool full = NeedsFullFontConfig(environ, access("/.flatpak-info", F_OK) == 0);
-  if (const FontSource* fast = full ? nullptr : FastFontSource()) {
+  if (const FontCatalog* fast = full ? nullptr : FastFontCatalog()) {
     try {
       return FindGameFont(*fast, font);
     } catch (const FontNotFound&) {
       // Fonts in places only the full configuration names.
     }
   }
-  return FindGameFont(SystemFontSource(), font);
+  return FindGameFont(SystemFontCatalog(), font);
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // Finds the font a program draws its texts with through fontconfig: the
 // family it asks for if it is installed, otherwise one of its fallbacks or
-// any font covering Japanese, and never a font that would draw empty boxes
-// in place of its texts.
+// any font covering the texts' language, and never a font that would draw
+// empty boxes in place of its texts.
 #pragma once
 
 #include <functional>
@@ -14,9 +14,6 @@
 
 namespace platform {
 
-// The package that provides the first fallback on Debian.
-inline constexpr const char* FontPackage = "fonts-ipafont-gothic";
-
 // One face as the font system describes it.
 struct FontCandidate {
   std::vector<std::string> families;  // every name the face answers to
@@ -27,21 +24,24 @@ struct FontCandidate {
   std::function<bool(char32_t)> hasChar;  // the face's character set
 };
 
-// The font system as the lookup sees it, so tests can stand in for it.
-class FontSource {
+// The installed fonts as the lookup sees them, so tests can stand in for
+// the font system.
+class FontCatalog {
  public:
-  virtual ~FontSource() = default;
+  virtual ~FontCatalog() = default;
   // The best matches for a family name, best first. Like fontconfig, this may
   // answer with faces of other families.
   virtual std::vector<FontCandidate> Match(const std::string& family) const = 0;
-  // Faces the font system reports as covering Japanese, best first.
-  virtual std::vector<FontCandidate> CoveringJapanese() const = 0;
+  // Faces the font system reports as covering `language` (a BCP 47 tag),
+  // best first.
+  virtual std::vector<FontCandidate> Covering(const std::string& language) const = 0;
 };
 
-struct FontChoice {
-  std::string family;
-  std::string file;
-  int index = 0;
+// One face of a font file, as the lookup chose it and SDL_ttf opens it.
+struct TFontFile {
+  std::string Family;  // the face's own spelling of the family found
+  std::string Path;
+  long Index = 0;  // face within a collection
 };
 
 // How a package gets installed here, for the missing-font message.
@@ -52,8 +52,9 @@ struct TInstallContext {
 };
 TInstallContext ThisSystem();
 
-// A family name as a message box without that font can show it: plain ASCII,
-// the Latin name for the Japanese names of the Windows fonts.
+// A family name as a message box without that font can show it: plain
+// ASCII, full-width Latin letters made plain; empty where it has no such
+// form.
 std::string LatinFamilyName(std::string_view family);
 
 // Which families were looked for and what to install, in plain ASCII.
@@ -68,17 +69,18 @@ class FontNotFound : public std::runtime_error {
 
 // The first face, in this order, that is scalable and has every one of
 // NeededCharacters(font): font.Family, each of font.Fallbacks, then any face
-// covering Japanese (proportional ones before fixed-width ones). A family
-// step accepts only faces that carry that family name. Throws FontNotFound.
-FontChoice FindGameFont(const FontSource& source, const TFontDesc& font);
+// covering font.Language (proportional ones before fixed-width ones). A
+// family step accepts only faces that carry that family name. Throws
+// FontNotFound.
+TFontFile FindGameFont(const FontCatalog& catalog, const TFontDesc& font);
 
 // The system's fontconfig with its full configuration.
-const FontSource& SystemFontSource();
+const FontCatalog& SystemFontCatalog();
 
 // The system's fontconfig with only the installed fonts configured: the
 // standard folders and what the local and the user's configuration add. It
 // starts several times faster. nullptr where it cannot be set up.
-const FontSource* FastFontSource();
+const FontCatalog* FastFontCatalog();
 
 // Whether only the full configuration will do: the user set a FONTCONFIG_*
 // variable in `environment` (NAME=VALUE entries, nullptr last), or the game
@@ -87,6 +89,6 @@ bool NeedsFullFontConfig(const char* const* environment, bool inSandbox);
 
 // FindGameFont over the system's fontconfig: the fast configuration first,
 // unless NeedsFullFontConfig, then the full one.
-FontChoice FindSystemGameFont(const TFontDesc& font);
+TFontFile FindSystemGameFont(const TFontDesc& font);
 
 }  // namespace platform

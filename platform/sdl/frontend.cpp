@@ -13,10 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sdl/child_processes.h"
 #include "platform/sdl/display_scale.h"
+#include "platform/sdl/font_lookup.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/ttf_text.h"
 #include "platform/window_rules.h"
@@ -175,15 +178,16 @@ void Start() {
   SDL_EventState(SDL_TEXTEDITING, SDL_DISABLE);
 }
 
-void UseFonts(const TFontDesc& font, const TTextTable&) {
-  // Linux draws with the installed font; the built-in table is for systems
-  // without one.
-  TTtfTextSource& source = SystemTextSource(font);
-  SetTextSource(&source);
-  TFont wanted;
-  wanted.Name = font.Family;
-  wanted.Size = font.Points;
-  source.Preload(wanted);
+std::unique_ptr<TTextSource> SystemTextSource(const TFontDesc& font) {
+  // Linux draws with an installed font; where none can draw the texts the
+  // player is told what to install, and the built-in table is not used.
+  // Whatever name is asked for resolves to the one best face, looked up
+  // once, when the source first opens a font.
+  return std::make_unique<TTtfTextSource>(
+      [font, choice = std::optional<TFontFile>()](const TFont&) mutable {
+        if (!choice) choice = FindSystemGameFont(font);
+        return *choice;
+      });
 }
 
 void OpenWindow(const TWindowDesc& desc, TWindowEvents events) {

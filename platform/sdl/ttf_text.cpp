@@ -4,9 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <memory>
-#include <optional>
-
-#include "platform/sdl/font_lookup.h"
 
 namespace platform {
 
@@ -78,16 +75,6 @@ TTtfTextSource::TCoverage TTtfTextSource::RenderCoverage(const TFont& font, std:
     for (int x = 0; x < coverage.Width; ++x) coverage.Levels[y * coverage.Width + x] = row[x];
   }
   return coverage;
-}
-
-TTtfTextSource& SystemTextSource(const TFontDesc& desc) {
-  // The program draws with one font; whatever name is asked for resolves to
-  // the best installed face that covers its texts. The lookup runs once.
-  static TTtfTextSource source([desc, choice = std::optional<FontChoice>()](const TFont&) mutable {
-    if (!choice) choice = FindSystemGameFont(desc);
-    return TFontFile{choice->file, choice->index};
-  });
-  return source;
 }
 
 }  // namespace platform

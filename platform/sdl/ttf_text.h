@@ -9,16 +9,12 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/sdl/font_lookup.h"
 #include "platform/text.h"
 
 struct _TTF_Font;
 
 namespace platform {
-
-struct TFontFile {
-  std::string Path;
-  long Index = 0;  // face within a collection
-};
 
 // Which file a font name stands for. May throw EGraphicsError (no font).
 using TFontResolver = std::function<TFontFile(const TFont& font)>;
@@ -52,8 +48,5 @@ class TTtfTextSource : public TTextSource {
   bool started_ = false;
   std::map<std::pair<std::string, int>, std::pair<_TTF_Font*, TFontFile>> named_;
 };
-
-// The source that draws with fontconfig's best match for `font`, made once.
-TTtfTextSource& SystemTextSource(const TFontDesc& font);
 
 }  // namespace platform

@@ -5,12 +5,10 @@
 // listeners (library.js) call.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -94,24 +92,9 @@ void Start() {
   Window().started = true;
 }
 
-void UseFonts(const TFontDesc& font, const TTextTable& table) {
-  // No font is downloaded: the page draws the texts rendered at build time,
-  // so its frames are the desktop's, pixel for pixel.
-  if (std::string_view(font.Family) != table.Family || font.Points != table.Points) {
-    throw EGraphicsError(std::string("the built-in texts are not in the game's font \"") +
-                         font.Family + "\"");
-  }
-  for (const char* text : font.Texts) {
-    const bool found =
-        std::any_of(table.Entries.begin(), table.Entries.end(),
-                    [&](const TTextTableEntry& e) { return std::string_view(e.Text) == text; });
-    if (!found) throw EGraphicsError(std::string("no built-in rendering of \"") + text + "\"");
-  }
-  static std::unique_ptr<TTableTextSource> source;
-  auto next = std::make_unique<TTableTextSource>(table);
-  SetTextSource(next.get());
-  source = std::move(next);
-}
+// No font is downloaded: the core draws the texts rendered at build time,
+// so the page's frames are the desktop's, pixel for pixel.
+std::unique_ptr<TTextSource> SystemTextSource(const TFontDesc&) { return nullptr; }
 
 void OpenWindow(const TWindowDesc& desc, TWindowEvents events) {
   TWebWindow& w = Window();

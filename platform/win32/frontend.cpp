@@ -49,7 +49,6 @@ struct TWin32 {
   HBRUSH background = nullptr;
   HICON bigIcon = nullptr, smallIcon = nullptr;
   bool ownIcons = false;
-  std::unique_ptr<TTextSource> text;
   // The core's events come only from inside RunLoop; a paint that Windows
   // sends earlier (ShowWindow's) shows the frame and nothing else.
   bool running = false;
@@ -286,25 +285,14 @@ void Start() {
   ReleaseDC(nullptr, screen);
 }
 
-void UseFonts(const TFontDesc& font, const TTextTable& table) {
-  TWin32& s = State();
-  SetTextSource(nullptr);
-  s.text.reset();
+std::unique_ptr<TTextSource> SystemTextSource(const TFontDesc& font) {
   for (const win32::TFaceCheck& check : win32::CheckFaces(font)) {
-    if (check.Accepted) {
-      s.text = std::make_unique<win32::TGdiTextSource>(font.Family, font.Points, check.Got,
-                                                       font.PixelHeight);
-      break;
-    }
+    if (check.Accepted) return std::make_unique<win32::TGdiTextSource>(font, check.Got);
   }
-  if (!s.text) {
-    // None of the listed families is installed, as on many non-Japanese
-    // systems: the texts rendered at build time, the same pixels as on Linux.
-    if (table.Entries.empty())
-      throw EGraphicsError("no Japanese font is installed and the program has no built-in texts");
-    s.text = std::make_unique<TTableTextSource>(table);
-  }
-  SetTextSource(s.text.get());
+  // None of the listed families is installed, as on many systems set up for
+  // another language: the core draws the texts rendered at build time, the
+  // same pixels as on Linux.
+  return nullptr;
 }
 
 void OpenWindow(const TWindowDesc& wanted, TWindowEvents events) {
@@ -406,8 +394,6 @@ void Stop() {
   if (s.window) DestroyWindow(s.window);
   s.window = nullptr;
   s.last = nullptr;
-  SetTextSource(nullptr);
-  s.text.reset();
   if (s.ownIcons && s.bigIcon) DestroyIcon(s.bigIcon);
   s.bigIcon = s.smallIcon = nullptr;
   s.ownIcons = false;

@@ -1,5 +1,6 @@
 #include "platform/win32/gdi_text.h"
 
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 
@@ -25,11 +26,31 @@ std::string Narrow(std::wstring_view utf16) {
   return out;
 }
 
-HFONT MakeFont(const std::wstring& family, int pixelHeight) {
+BYTE CharsetOf(const TFontDesc& font) {
+  std::wstring locale;
+  try {
+    locale = Widen(font.Language);
+  } catch (const EGraphicsError&) {
+    return DEFAULT_CHARSET;
+  }
+  DWORD codePage = 0;
+  if (locale.empty() ||
+      GetLocaleInfoEx(locale.c_str(), LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                      reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(wchar_t)) == 0)
+    return DEFAULT_CHARSET;
+  CHARSETINFO info{};
+  // The code page goes in the pointer's place, as TCI_SRCCODEPAGE wants it.
+  if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<std::uintptr_t>(codePage)), &info,
+                            TCI_SRCCODEPAGE))
+    return DEFAULT_CHARSET;
+  return static_cast<BYTE>(info.ciCharset);
+}
+
+HFONT MakeFont(const std::wstring& family, int pixelHeight, BYTE charset) {
   LOGFONTW lf{};
   lf.lfHeight = -pixelHeight;  // negative: the em height, as a point size gives it
   lf.lfWeight = FW_NORMAL;
-  lf.lfCharSet = SHIFTJIS_CHARSET;
+  lf.lfCharSet = charset;
   lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   lf.lfQuality = DEFAULT_QUALITY;
@@ -73,11 +94,11 @@ class TSelectedFont {
   HGDIOBJ old_;
 };
 
-TFaceCheck CheckFace(HDC dc, const std::wstring& family, int pixelHeight,
+TFaceCheck CheckFace(HDC dc, const std::wstring& family, int pixelHeight, BYTE charset,
                      const std::wstring& characters) {
   TFaceCheck check;
   check.Asked = family;
-  HFONT font = MakeFont(family, pixelHeight);
+  HFONT font = MakeFont(family, pixelHeight, charset);
   if (!font) return check;
   TSelectedFont selected(dc, font);
   wchar_t face[LF_FACESIZE] = {};
@@ -103,28 +124,29 @@ std::vector<TFaceCheck> CheckFaces(const TFontDesc& font) {
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) return checks;
   const std::wstring characters = CharactersOf(font);
+  const BYTE charset = CharsetOf(font);
   std::vector<const char*> families{font.Family};
-  families.insert(families.end(), font.WindowsFallbacks.begin(), font.WindowsFallbacks.end());
+  families.insert(families.end(), font.NativeFallbacks.begin(), font.NativeFallbacks.end());
   for (const char* family : families) {
-    checks.push_back(CheckFace(dc, Widen(family), font.PixelHeight, characters));
+    checks.push_back(CheckFace(dc, Widen(family), font.PixelHeight, charset, characters));
     if (checks.back().Accepted) break;
   }
   DeleteDC(dc);
   return checks;
 }
 
-TGdiTextSource::TGdiTextSource(std::string gameFamily, int gamePoints, std::wstring face,
-                               int pixelHeight)
-    : gameFamily_(std::move(gameFamily)),
-      gamePoints_(gamePoints),
+TGdiTextSource::TGdiTextSource(const TFontDesc& font, const std::wstring& face)
+    : gameFamily_(font.Family),
+      gamePoints_(font.Points),
+      charset_(CharsetOf(font)),
       dc_(CreateCompatibleDC(nullptr)) {
   if (!dc_) throw EGraphicsError("cannot make a drawing context for text");
-  HFONT font = MakeFont(face, pixelHeight);
-  if (!font) {
+  HFONT made = MakeFont(face, font.PixelHeight, charset_);
+  if (!made) {
     DeleteDC(dc_);
     throw EGraphicsError("cannot make the font " + Narrow(face));
   }
-  fonts_[{gameFamily_, gamePoints_}] = font;
+  fonts_[{gameFamily_, gamePoints_}] = made;
 }
 
 TGdiTextSource::~TGdiTextSource() {
@@ -137,7 +159,7 @@ TGdiTextSource::~TGdiTextSource() {
 HFONT TGdiTextSource::FontFor(const TFont& font) {
   const auto key = std::make_pair(font.Name, font.Size);
   if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-  HFONT made = MakeFont(Widen(font.Name), PointsToPixels(font.Size));
+  HFONT made = MakeFont(Widen(font.Name), PointsToPixels(font.Size), charset_);
   if (!made) throw EGraphicsError("cannot make the font " + font.Name);
   fonts_[key] = made;
   return made;

@@ -27,8 +27,9 @@ struct TFaceCheck {
   bool Accepted = false;  // Got is Asked and nothing is missing
 };
 
-// Tries the family of `font`, then its Windows fallbacks,
-// at its pixel height with the Japanese character set. The font mapper substitutes without a word
+// Tries the family of `font`, then its native fallbacks, at its pixel
+// height with the character set of its language. The font mapper
+// substitutes without a word
 // (under Wine, "ＭＳ Ｐゴシック" comes back as whatever Japanese face the host
 // has), so a face counts only when GetTextFaceW names the family asked for
 // and it has a glyph for every character of font.Texts (and printable ASCII
@@ -39,16 +40,20 @@ std::vector<TFaceCheck> CheckFaces(const TFontDesc& font);
 // The characters a face must cover for `font`, each once.
 std::wstring CharactersOf(const TFontDesc& font);
 
+// The GDI character set of the language of `font`'s texts, from the
+// language's ANSI code page as the system's locale tables give it (932,
+// SHIFTJIS_CHARSET, for "ja"); DEFAULT_CHARSET where the system knows none.
+BYTE CharsetOf(const TFontDesc& font);
+
 // Makes the GDI font for a family at a pixel (em) height.
-HFONT MakeFont(const std::wstring& family, int pixelHeight);
+HFONT MakeFont(const std::wstring& family, int pixelHeight, BYTE charset);
 
 // Draws with GDI. Requests for the game's family and size use the accepted
 // face; any other family is asked of the font mapper as it is.
 class TGdiTextSource : public TTextSource {
  public:
-  // `gameFamily` and `gamePoints` as the canvas asks for them; `face` the
-  // face that stands for them.
-  TGdiTextSource(std::string gameFamily, int gamePoints, std::wstring face, int pixelHeight);
+  // `font` as the canvas asks for it; `face` the face that stands for it.
+  TGdiTextSource(const TFontDesc& font, const std::wstring& face);
   ~TGdiTextSource() override;
   TGdiTextSource(const TGdiTextSource&) = delete;
   TGdiTextSource& operator=(const TGdiTextSource&) = delete;
@@ -61,6 +66,7 @@ class TGdiTextSource : public TTextSource {
 
   std::string gameFamily_;
   int gamePoints_;
+  BYTE charset_;
   HDC dc_;
   // Fonts stay made for the whole run: a text cache miss makes no new font.
   std::map<std::pair<std::string, int>, HFONT> fonts_;

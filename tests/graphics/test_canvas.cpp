@@ -12,7 +12,7 @@ using namespace platform;
 
 namespace {
 
-void UseTestFonts() { frontend::UseFonts(view::GameFont, view::BuiltInTexts()); }
+void UseTestFonts() { UseFonts(view::GameFont, view::BuiltInTexts()); }
 
 constexpr TColor kBlue = MakeColor(0, 0, 156);
 

@@ -65,7 +65,7 @@ void KeyAndDraw(std::uint16_t key) {
 class FrameAllocations : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
+    platform::UseFonts(view::GameFont, view::BuiltInTexts());
   }
   void SetUp() override {
     ASSERT_TRUE(perf::HeapCounting()) << "built without the counting allocator";

@@ -25,9 +25,9 @@ const auto& FallbackFamilies = view::GameFontFallbacks;
 
 using platform::FindGameFont;
 using platform::FontCandidate;
-using platform::FontChoice;
+using platform::FontCatalog;
 using platform::FontNotFound;
-using platform::FontSource;
+using platform::TFontFile;
 
 using Charset = std::set<char32_t>;
 
@@ -65,7 +65,7 @@ FontCandidate Latin() { return Face({"DejaVu Sans"}, "/fake/dejavu-sans.ttf", As
 
 // Answers like fontconfig: every family request gets an answer, a Latin
 // face unless that family was installed.
-class FakeFontSource : public FontSource {
+class FakeFontCatalog : public FontCatalog {
  public:
   std::map<std::string, std::vector<FontCandidate>> installed;
   std::vector<FontCandidate> japanese;
@@ -74,7 +74,9 @@ class FakeFontSource : public FontSource {
     const auto it = installed.find(family);
     return it != installed.end() ? it->second : std::vector<FontCandidate>{Latin()};
   }
-  std::vector<FontCandidate> CoveringJapanese() const override { return japanese; }
+  std::vector<FontCandidate> Covering(const std::string& language) const override {
+    return language == "ja" ? japanese : std::vector<FontCandidate>{};
+  }
 };
 
 FontCandidate MsPGothic() {
@@ -86,15 +88,15 @@ FontCandidate IpaPGothic() {
   return Face({"IPAPGothic", "IPA Pゴシック"}, "/fake/ipa-pgothic.ttf", Japanese());
 }
 
-void ExpectChoice(const FontChoice& choice, const std::string& family, const std::string& file,
+void ExpectChoice(const TFontFile& choice, const std::string& family, const std::string& file,
                   int index) {
-  EXPECT_EQ(choice.family, family);
-  EXPECT_EQ(choice.file, file);
-  EXPECT_EQ(choice.index, index);
+  EXPECT_EQ(choice.Family, family);
+  EXPECT_EQ(choice.Path, file);
+  EXPECT_EQ(choice.Index, index);
 }
 
 TEST(FindGameFontTest, PrefersTheWindowsFamilyWithItsCollectionIndex) {
-  FakeFontSource source;
+  FakeFontCatalog source;
   source.installed[GameFontFamily] = {MsPGothic()};
   source.installed["IPAPGothic"] = {IpaPGothic()};
   source.japanese = {IpaPGothic()};
@@ -107,7 +109,7 @@ TEST(FindGameFontTest, TakesEachFallbackInOrder) {
   for (std::size_t chosen = 0; chosen < fallbacks.size(); ++chosen) {
     // The families before `chosen` are missing (the request gets a Latin
     // best match); `chosen` and every one after it are installed.
-    FakeFontSource source;
+    FakeFontCatalog source;
     for (std::size_t i = chosen; i < fallbacks.size(); ++i) {
       source.installed[fallbacks[i]] = {Face({fallbacks[i]},
                                              "/fake/fallback" + std::to_string(i) + ".ttc",
@@ -124,15 +126,15 @@ TEST(FindGameFontTest, TakesEachFallbackInOrder) {
 // our order decides, not its substitution, even when the substitute could
 // draw the texts.
 TEST(FindGameFontTest, AFamilyStepTakesOnlyThatFamily) {
-  FakeFontSource source;
+  FakeFontCatalog source;
   source.installed[GameFontFamily] = {
       Face({"Droid Sans Fallback"}, "/fake/droid-fallback.ttf", Japanese())};
   source.installed["IPAPGothic"] = {Latin(), IpaPGothic()};
-  EXPECT_EQ(FindGameFont(source, view::GameFont).family, "IPAPGothic");
+  EXPECT_EQ(FindGameFont(source, view::GameFont).Family, "IPAPGothic");
 }
 
 TEST(FindGameFontTest, FamilyNamesIgnoreCaseAndSpaces) {
-  FakeFontSource source;
+  FakeFontCatalog source;
   source.installed["VL PGothic"] = {Face({"VL Gothic", "vlpgothic"}, "/fake/vl.ttf", Japanese())};
   // Named as the face names itself.
   ExpectChoice(FindGameFont(source, view::GameFont), "vlpgothic", "/fake/vl.ttf", 0);
@@ -157,15 +159,15 @@ TEST(FindGameFontTest, PassesOverFacesThatCannotDrawTheTexts) {
   broken[5].face.hasChar = nullptr;
   broken[6].face.scalable = false;
   for (const Broken& b : broken) {
-    FakeFontSource source;
+    FakeFontCatalog source;
     source.installed[GameFontFamily] = {b.face};
     source.installed["IPAPGothic"] = {IpaPGothic()};
-    EXPECT_EQ(FindGameFont(source, view::GameFont).family, "IPAPGothic") << b.what;
+    EXPECT_EQ(FindGameFont(source, view::GameFont).Family, "IPAPGothic") << b.what;
   }
 }
 
 TEST(FindGameFontTest, EndsWithAnyFaceCoveringJapanese) {
-  FakeFontSource source;  // every family request gets the Latin face
+  FakeFontCatalog source;  // every family request gets the Latin face
   source.japanese = {
       Face({"Kana Only"}, "/fake/kana-only.ttf", Without(Japanese(), U"移動格納回転反戻")),
       Face({"Fixed JP"}, "/fake/fixed-jp.ttc", Japanese(), 1),
@@ -182,7 +184,7 @@ TEST(FindGameFontTest, EndsWithAnyFaceCoveringJapanese) {
 }
 
 TEST(FindGameFontTest, NothingUsableFailsNamingThePackage) {
-  FakeFontSource source;
+  FakeFontCatalog source;
   source.installed["IPAPGothic"] = {
       Face({"IPAPGothic"}, "/fake/ipa-pgothic.ttf", Without(Japanese(), U"ﾙ"))};
   source.japanese = {Face({"Kana Only"}, "/fake/kana-only.ttf", Without(Japanese(), U"動"))};
@@ -217,10 +219,9 @@ TEST(FontMessageTest, LatinFamilyNames) {
   const struct {
     std::string_view family, latin;
   } cases[] = {
-      {GameFontFamily, "MS PGothic"},
-      {"\xEF\xBC\xAD\xEF\xBC\xB3\xE3\x80\x80\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82"
-       "\xAF",
-       "MS Gothic"},  // with a full-width space
+      // Japanese beyond the full-width Latin letters: the font description
+      // gives the family's Latin name (the message test checks it is used).
+      {GameFontFamily, ""},
       {"IPAPGothic", "IPAPGothic"},
       {"Noto Sans CJK JP", "Noto Sans CJK JP"},
       {"\xEF\xBC\xA6\xEF\xBD\x8F\xEF\xBD\x8F\xE3\x80\x80\xEF\xBC\x91", "Foo 1"},  // full width
@@ -303,13 +304,13 @@ TEST(FindGameFontTest, NeededCharactersDecodeUtf8AndMarkWhatIsMalformed) {
 
 // The fast start must not change the choice on a stock system.
 TEST(SystemFontTest, FastAndFullConfigurationPickTheSameFace) {
-  const FontSource* fast = platform::FastFontSource();
+  const FontCatalog* fast = platform::FastFontCatalog();
   ASSERT_NE(fast, nullptr);
-  const FontChoice quick = FindGameFont(*fast, view::GameFont);
-  const FontChoice full = FindGameFont(platform::SystemFontSource(), view::GameFont);
-  EXPECT_EQ(quick.file, full.file);
-  EXPECT_EQ(quick.index, full.index);
-  EXPECT_EQ(quick.family, full.family);
+  const TFontFile quick = FindGameFont(*fast, view::GameFont);
+  const TFontFile full = FindGameFont(platform::SystemFontCatalog(), view::GameFont);
+  EXPECT_EQ(quick.Path, full.Path);
+  EXPECT_EQ(quick.Index, full.Index);
+  EXPECT_EQ(quick.Family, full.Family);
 }
 
 // A FONTCONFIG_FILE with no fonts in it leaves none to find. Run in a fresh
@@ -326,8 +327,8 @@ TEST(SystemFontTest, AnEmptyFontconfigFileLeavesNoFont) {
       {
         setenv("FONTCONFIG_FILE", conf.c_str(), 1);
         try {
-          const FontChoice choice = platform::FindSystemGameFont(view::GameFont);
-          std::fprintf(stderr, "chose %s\n", choice.file.c_str());
+          const TFontFile choice = platform::FindSystemGameFont(view::GameFont);
+          std::fprintf(stderr, "chose %s\n", choice.Path.c_str());
           std::_Exit(0);
         } catch (const FontNotFound& e) {
           std::fprintf(stderr, "%s\n", e.what());
@@ -341,26 +342,26 @@ TEST(SystemFontTest, AnEmptyFontconfigFileLeavesNoFont) {
 // This machine's own fontconfig must find a face that really holds every
 // character; the face is read again straight from its file to make sure.
 TEST(SystemFontTest, FindsAFaceThatHoldsTheTexts) {
-  const FontChoice choice = platform::FindSystemGameFont(view::GameFont);
-  ASSERT_TRUE(std::filesystem::exists(choice.file)) << choice.file;
+  const TFontFile choice = platform::FindSystemGameFont(view::GameFont);
+  ASSERT_TRUE(std::filesystem::exists(choice.Path)) << choice.Path;
 
   int faces = 0;
-  FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(choice.file.c_str()),
-                                    static_cast<unsigned>(choice.index), nullptr, &faces);
-  ASSERT_NE(face, nullptr) << choice.file << " face " << choice.index;
-  EXPECT_LT(choice.index, faces);
+  FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(choice.Path.c_str()),
+                                    static_cast<unsigned>(choice.Index), nullptr, &faces);
+  ASSERT_NE(face, nullptr) << choice.Path << " face " << choice.Index;
+  EXPECT_LT(choice.Index, faces);
   FcCharSet* charset = nullptr;
   ASSERT_EQ(FcPatternGetCharSet(face, FC_CHARSET, 0, &charset), FcResultMatch);
   for (char32_t c : platform::NeededCharacters(view::GameFont)) {
     EXPECT_TRUE(FcCharSetHasChar(charset, c))
-        << choice.family << " lacks U+" << std::hex << unsigned(c);
+        << choice.Family << " lacks U+" << std::hex << unsigned(c);
   }
   std::set<std::string> families;
   FcChar8* name = nullptr;
   for (int i = 0; FcPatternGetString(face, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
     families.insert(reinterpret_cast<const char*>(name));
   }
-  EXPECT_EQ(families.count(choice.family), 1u) << choice.family;
+  EXPECT_EQ(families.count(choice.Family), 1u) << choice.Family;
   FcPatternDestroy(face);
 }
 

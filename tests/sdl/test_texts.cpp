@@ -20,9 +20,9 @@ platform::TFontFile TableFace() {
   platform::TFontDesc desc = view::GameFont;
   desc.Family = view::TableFontFamily;
   desc.Fallbacks = {};
-  const platform::FontChoice choice = platform::FindSystemGameFont(desc);
-  EXPECT_EQ(choice.family, view::TableFontFamily);
-  return {choice.file, choice.index};
+  const platform::TFontFile choice = platform::FindSystemGameFont(desc);
+  EXPECT_EQ(choice.Family, view::TableFontFamily);
+  return choice;
 }
 
 TFont GameFont(TColor color) {
@@ -85,7 +85,7 @@ TEST(TtfTextSource, AMissingFontIsAClearError) {
   EXPECT_THROW(none.Render(GameFont(0), "x", 0), platform::EGraphicsError);
 
   platform::TTtfTextSource missing([](const TFont&) {
-    return platform::TFontFile{"does-not-exist.ttf", 0};
+    return platform::TFontFile{"", "does-not-exist.ttf", 0};
   });
   try {
     missing.Render(GameFont(0), "x", 0);

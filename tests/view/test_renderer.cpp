@@ -35,7 +35,7 @@ int CellY(int y) { return 36 * y; }
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
+    platform::UseFonts(view::GameFont, view::BuiltInTexts());
     ZeroGameState();
   }
 

@@ -279,7 +279,8 @@ std::string CheckGdiText(const std::wstring& face, int pixelHeight, const char* 
                          const platform::TTextImage& image, platform::TColor fg,
                          platform::TColor bg) {
   HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = platform::win32::MakeFont(face, pixelHeight);
+  HFONT font =
+      platform::win32::MakeFont(face, pixelHeight, platform::win32::CharsetOf(view::GameFont));
   if (!dc || !font) return "cannot measure the text";
   HGDIOBJ old = SelectObject(dc, font);
   const std::wstring wide = platform::win32::Widen(text);
@@ -321,7 +322,7 @@ int Fonts(const std::string& dir) {
   }
   Say("source", "gdi");
   Say("face", Narrow(accepted));
-  platform::win32::TGdiTextSource source(game.Family, game.Points, accepted, game.PixelHeight);
+  platform::win32::TGdiTextSource source(game, accepted);
   platform::TFont font;
   font.Name = game.Family;
   font.Size = game.Points;
