@@ -104,8 +104,6 @@ void SetTextSource(TTextSource* source) {
   Cache().source = source;
 }
 
-TTextSource* CurrentTextSource() { return Cache().source; }
-
 // ---- TCanvas ----
 
 TCanvas::TCanvas(int width, int height) : width_(std::max(width, 0)), height_(std::max(height, 0)) {

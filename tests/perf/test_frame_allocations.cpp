@@ -138,7 +138,7 @@ TEST_F(FrameAllocations, NoneOnceEveryScreenWasDrawn) {
 TEST_F(FrameAllocations, NoneFromKeyToPresentedFrame) {
   // Whatever this process drew before, the texts start unrendered, as at
   // start-up: choosing the fonts empties the text cache.
-  platform::frontend::UseFonts(view::GameFont, view::BuiltInTexts());
+  platform::UseFonts(view::GameFont, view::BuiltInTexts());
   const std::uint64_t before = platform::TextRenderings();
   if (!Form1) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
