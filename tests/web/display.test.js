@@ -194,7 +194,17 @@ test('no busy loop: with no key pressed the page schedules nothing', async () =>
     window.shownBefore = Module.framesShown;
   });
   await h.press(page, { key: 'Enter', code: 'Enter' });
-  await page.waitForFunction(() => Module.framesShown > window.shownBefore, { timeout: 5000 });
+  // Watched on the kept requestAnimationFrame: puppeteer's own waits poll
+  // with the page's.
+  assert.ok(await page.evaluate(() => new Promise((resolve) => {
+    let left = 600;
+    const look = () => {
+      if (Module.framesShown > window.shownBefore) return resolve(true);
+      if (--left === 0) return resolve(false);
+      window.unwatchedFrame(look);
+    };
+    look();
+  })), 'no frame for the key');
   await frames(page, 30);
   assert.equal(await page.evaluate(() => window.scheduled), 1, 'callbacks scheduled for one key');
   assert.deepEqual(await h.problems(page), []);
@@ -205,8 +215,13 @@ test('the title, the controls table and the favicon drawn from the built-in icon
   const page = await h.newPage(browser);
   await h.openGame(page, server.url);
   assert.equal(await page.title(), h.facts.name);
+  // The keys of the controls table are those of the one controls source
+  // (its table as the build writes it for the page).
   const rows = await page.$$eval('#controls tr', (trs) => trs.map((tr) => tr.querySelector('th').textContent));
-  assert.deepEqual(rows, ['Enter', 'Arrows', 'Z or F11', 'X or F9', '0 or keypad 0']);
+  const source = fs.readFileSync(h.setting('TV_CONTROLS_HTML'), 'utf8');
+  const keys = [...source.matchAll(/<th>(.*?)<\/th>/g)].map((m) => m[1].replace(/<[^>]*>/g, ''));
+  assert.ok(keys.length > 0, 'no keys in the controls source');
+  assert.deepEqual(rows, keys);
 
   const href = await page.$eval('link[rel~="icon"]', (link) => link.href);
   assert.match(href, /^data:image\/png;base64,/);

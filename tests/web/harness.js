@@ -15,6 +15,7 @@
 //   TV_WEB_SITE       the built site (index.html, tilvornade.js)
 //   TV_RENDER_KEYS    tv_render_keys of the native build
 //   TV_ICON_DUMP      tv_web_icon_dump (the built-in icon as RGBA bytes)
+//   TV_CONTROLS_HTML  the controls table the build makes from the one source
 //   TV_WEB_ARTIFACTS  where pictures of a failure go (optional)
 //   CHROMIUM          the browser, /usr/bin/chromium unless set
 //   FIREFOX           the browser, /usr/bin/firefox-esr unless set
