@@ -1,6 +1,7 @@
 // The game's facts (its name, the frame size, the keys it reacts to) as the
 // native build states them: `tv_render_keys --print-facts`, so the suites
-// write none of them again.
+// write none of them again. Asked for on first use, so a script that needs
+// none of them (shot.js) runs without the tool.
 'use strict';
 
 const childProcess = require('node:child_process');
@@ -24,4 +25,5 @@ function readFacts() {
   };
 }
 
-module.exports = readFacts();
+let facts = null;
+module.exports = () => facts || (facts = readFacts());

@@ -33,8 +33,9 @@ const { WebKitBrowser, instrument } = require('./webdriver.js');
 
 const facts = require('./facts.js');
 
-const WIDTH = facts.frameWidth;
-const HEIGHT = facts.frameHeight;
+// The frame's size (exported as WIDTH and HEIGHT).
+const width = () => facts().frameWidth;
+const height = () => facts().frameHeight;
 
 function setting(name, fallback) {
   const value = process.env[name];
@@ -439,7 +440,7 @@ function reference(codes) {
     fs.writeFileSync(keys, codes.join('\n') + '\n');
     childProcess.execFileSync(setting('TV_RENDER_KEYS'), [out, '--keys', keys], { stdio: 'pipe' });
     const rgb = fs.readFileSync(out);
-    assert.equal(rgb.length, WIDTH * HEIGHT * 3, 'tv_render_keys wrote a frame of the wrong size');
+    assert.equal(rgb.length, width() * height() * 3, 'tv_render_keys wrote a frame of the wrong size');
     return rgb;
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -469,7 +470,7 @@ function keepPictures(label, pictures) {
   if (!dir) return '';
   fs.mkdirSync(dir, { recursive: true });
   for (const [name, rgb] of Object.entries(pictures)) {
-    fs.writeFileSync(path.join(dir, `${label}-${name}.png`), encodePng(rgb, WIDTH, HEIGHT, 3));
+    fs.writeFileSync(path.join(dir, `${label}-${name}.png`), encodePng(rgb, width(), height(), 3));
   }
   return `; pictures in ${dir}`;
 }
@@ -484,7 +485,7 @@ async function expectFrame(page, expected, label) {
     if (actual.equals(expected)) return;
     await new Promise((resolve) => setTimeout(resolve, 40));
   }
-  const detail = describeDifference(actual, expected, WIDTH);
+  const detail = describeDifference(actual, expected, width());
   const kept = keepPictures(label, { actual, expected });
   assert.fail(`${label}: the canvas does not show the reference frame: ${detail}${kept}`);
 }
@@ -592,7 +593,10 @@ function decodePng(png) {
 }
 
 module.exports = {
-  WIDTH, HEIGHT, ALT, CTRL, META, SHIFT, ENGINE, engine, facts,
+  get WIDTH() { return width(); },
+  get HEIGHT() { return height(); },
+  get facts() { return facts(); },
+  ALT, CTRL, META, SHIFT, ENGINE, engine,
   setting, serve, launch, newPage, problems, openGame, settle, press, release, hold, typable,
   canvasRgb, reference, describeDifference, keepPictures, expectFrame, encodePng, decodePng,
 };

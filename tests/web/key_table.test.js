@@ -6,7 +6,7 @@
 
 const assert = require('node:assert/strict');
 const test = require('node:test');
-const facts = require('./facts.js');
+const facts = require('./facts.js')();
 
 if (!process.env.TV_WEB_KEYS) throw new Error('TV_WEB_KEYS is not set (tests/web/CMakeLists.txt)');
 const TvKeys = require(process.env.TV_WEB_KEYS);
