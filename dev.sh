@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# One entry point for players and contributors on Debian 12:
-#   ./dev.sh play            install what is missing, build, start the game
-#   ./dev.sh test            install, build and run every test (what CI runs)
-#   ./dev.sh test --fast     only the plain build's tests, without Wine and Chromium
-#   ./dev.sh windows         cross-build tilvornade.exe, its zip and installer
-#   ./dev.sh web             build the web page into build/web and serve it on 127.0.0.1
-#   ./dev.sh web --build-only  only build it
-#   ./dev.sh bench           benchmarks and the start-up comparison
-#   ./dev.sh shots           regenerate the README screenshots
-#   ./dev.sh texts           regenerate the built-in text table (view/text_table.cpp)
-# Packages are installed with apt-get only when missing, so a second run is quick.
+# One entry point for players and contributors on Debian 12; the commands are
+# in usage() below (./dev.sh with no command shows them).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+
+usage() {
+  cat >&2 <<'EOF'
+usage: ./dev.sh COMMAND
+  play              install what is missing, build (build/play), start the game
+  test              install, build and run every test (what CI runs)
+  test --fast       only the plain build's tests (build/fast), without Wine,
+                    the browsers and the slow ones
+  windows           cross-build tilvornade.exe, its zip and installer (build/windows)
+  web               build the web page into build/web and serve it on 127.0.0.1
+  web --build-only  only build it
+  bench             benchmarks and the start-up comparison (build/bench)
+  shots             redraw the README screenshots in docs/ (build/shots)
+  texts             regenerate the built-in text table, view/text_table.cpp (build/texts)
+Packages are installed with apt-get only when missing, so a second run is
+quick. Each command builds in a folder of its own. JOBS=N sets how many
+build and test jobs run at once (default: one a CPU).
+EOF
+  exit 2
+}
 
 # Build and run the game. SDL2_image only draws the desktop icons at build
 # time; the game never loads it.
@@ -31,11 +42,7 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-
 ARM64_PACKAGES=(crossbuild-essential-arm64 qemu-user-static libc6:arm64 libsdl2-dev:arm64
   libsdl2-ttf-dev:arm64 libfontconfig-dev:arm64 libx11-dev:arm64 libgtest-dev:arm64)
 
-JOBS=$(nproc 2>/dev/null || echo 2)
-
-log() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
-
-# install_packages PACKAGE...: apt-get for what is missing.
+# install_packages PACKAGE..., log MESSAGE and JOBS.
 source tools/packages.sh
 # Builds of one commit stamp one time: its own.
 source tools/source_date.sh
@@ -51,12 +58,18 @@ add_arm64_architecture() {
   "${sudo[@]}" dpkg --add-architecture arm64
 }
 
-# configure_build DIR [cmake options...]: Ninja here; any generator works.
-configure_build() {
+# configure DIR [cmake options...]: Ninja here; any generator works.
+configure() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
+}
+# build DIR [cmake --build options...]
+build() { cmake --build "$1" -j "$JOBS" "${@:2}"; }
+# configure_build DIR [cmake options...]: both, every target.
+configure_build() {
+  configure "$@"
+  build "$1"
 }
 
 run_ctest() {
@@ -65,19 +78,23 @@ run_ctest() {
 
 cmd_play() {
   install_packages "${PLAY_PACKAGES[@]}"
-  configure_build build/release -DTILVORNADE_TESTS=OFF
-  exec build/release/app/tilvornade
+  configure_build build/play -DTILVORNADE_TESTS=OFF
+  exec build/play/app/tilvornade
 }
 
 cmd_test() {
   local fast=0
-  [[ ${1:-} == --fast ]] && fast=1
+  case ${1:-} in
+    --fast) fast=1 ;;
+    '') ;;
+    *) usage ;;
+  esac
   install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
   if [[ $fast -eq 1 ]]; then
-    log "plain build and tests"
-    configure_build build/release -DTILVORNADE_TESTS=ON -DTILVORNADE_BENCH=ON
-    run_ctest build/release
+    log "plain build and tests, without the slow ones"
+    configure_build build/fast -DTILVORNADE_TESTS=ON -DTILVORNADE_BENCH=ON
+    run_ctest build/fast -LE slow
     return 0
   fi
 
@@ -100,7 +117,7 @@ cmd_test() {
     -DTILVORNADE_WINE_TESTS=ON -DTILVORNADE_WINDOWS_BUILD_DIR="$PWD/build/windows" \
     -DTILVORNADE_WEB_TESTS=ON \
     -DTILVORNADE_ARM64_TESTS=ON -DTILVORNADE_ARM64_BUILD_DIR="$PWD/build/arm64" >/dev/null
-  cmake --build build/plain -j "$JOBS"
+  build build/plain
   run_ctest build/plain
 
   log "AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
@@ -108,7 +125,7 @@ cmd_test() {
   # fontconfig's own process-long allocations are suppressed (tests/lsan.supp).
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
-    run_ctest build/sanitize -LE no-sanitize
+    run_ctest build/sanitize -LE 'no-sanitize|slow'
 
   log "bounded fuzzing run"
   CC=clang CXX=clang++ configure_build build/fuzz -DTILVORNADE_FUZZ=ON -DTILVORNADE_TESTS=OFF \
@@ -130,8 +147,9 @@ cmd_bench() {
 
 cmd_shots() {
   install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-  configure_build build/release -DTILVORNADE_TESTS=ON
-  build/release/tools/tv_screenshots docs
+  configure build/shots -DTILVORNADE_TESTS=ON
+  build build/shots --target tv_screenshots
+  build/shots/tools/tv_screenshots docs
   platform/win32/build.sh build/windows
   tests/wine/screenshot.sh build/windows docs/windows.png
   platform/web/build.sh --build-only
@@ -140,21 +158,16 @@ cmd_shots() {
 
 cmd_texts() {
   install_packages "${PLAY_PACKAGES[@]}"
-  configure_build build/release -DTILVORNADE_TESTS=OFF
-  build/release/tools/tv_make_text_table view/text_table.cpp
+  configure build/texts -DTILVORNADE_TESTS=OFF
+  build build/texts --target tv_make_text_table
+  build/texts/tools/tv_make_text_table view/text_table.cpp
   log "wrote view/text_table.cpp"
 }
 
-case ${1:-} in
-  play) cmd_play ;;
-  test) shift; cmd_test "$@" ;;
-  windows) cmd_windows ;;
-  web) shift; cmd_web "$@" ;;
-  bench) cmd_bench ;;
-  shots) cmd_shots ;;
-  texts) cmd_texts ;;
-  *)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
-    exit 2
-    ;;
+command=${1:-}
+[[ $# -eq 0 ]] || shift
+case $command in
+  play | windows | bench | shots | texts) [[ $# -eq 0 ]] || usage; "cmd_$command" ;;
+  test | web) "cmd_$command" "$@" ;;
+  *) usage ;;
 esac

@@ -1,5 +1,17 @@
+# shellcheck shell=bash
 # Sourced by dev.sh and the front ends' build scripts.
 #
+# log MESSAGE...
+#   A step's heading on standard error.
+log() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
+
+# JOBS
+#   How many build and test jobs run at once: JOBS from the environment, or
+#   one a CPU.
+if [[ ! ${JOBS:-} =~ ^[1-9][0-9]*$ ]]; then
+  JOBS=$(nproc 2>/dev/null || echo 2)
+fi
+
 # install_packages PACKAGE...
 #   Installs with apt-get those of the Debian packages that are not installed
 #   yet, as root or through sudo; does nothing when all are there.
@@ -16,7 +28,7 @@ install_packages() {
     command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
     sudo=(sudo)
   fi
-  printf '\033[1m==> installing %s\033[0m\n' "${missing[*]}" >&2
+  log "installing ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null

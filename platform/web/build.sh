@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Builds the game as a static web page with Debian's em++ and serves it.
-#   platform/web/build.sh [--build-only] [--site DIR] [--build-dir DIR] [--port N]
-# Installs what is missing (emscripten, cmake, ninja), builds into the site
-# folder (default build/web: one file, index.html, with the game's script
-# and its wasm inside), then, unless --build-only, serves that folder on 127.0.0.1 with
-# Python's static server and prints the address. The page also opens
-# straight from the folder (file://) or from any other static server.
+# Builds the game as a static web page with Debian's em++ and serves it;
+# usage() says how.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# log, JOBS and install_packages.
+source "$root/tools/packages.sh"
 
 build_only=0
 site=$root/build/web
 build_dir=$root/build/web-cmake
 port=${PORT:-8000}
-usage() { sed -n '2,8p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() {
+  cat >&2 <<'EOF'
+usage: platform/web/build.sh [--build-only] [--site DIR] [--build-dir DIR] [--port N]
+Installs what is missing (emscripten, cmake, ninja), builds into the site
+folder (default build/web: one file, index.html, with the game's script and
+its wasm inside; CMake works in --build-dir, default build/web-cmake), then,
+unless --build-only, serves that folder on 127.0.0.1 (port N, or PORT, or
+8000) with Python's static server and prints the address. The page also
+opens straight from the folder (file://) or from any other static server.
+EOF
+  exit 2
+}
 while [[ $# -gt 0 ]]; do
   case $1 in
     --build-only) build_only=1 ;;
@@ -27,8 +35,6 @@ done
 mkdir -p "$site" "$build_dir"
 site=$(cd "$site" && pwd)
 
-log() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
-
 # Tools by the command they bring: a node from elsewhere (NodeSource) must not
 # be replaced by Debian's, so a present command counts, whatever its package.
 declare -A package_of=([em++]=emscripten [cmake]=cmake [ninja]=ninja-build [python3]=python3)
@@ -36,7 +42,6 @@ missing=()
 for tool in em++ cmake ninja python3; do
   command -v "$tool" >/dev/null || missing+=("${package_of[$tool]}")
 done
-source "$root/tools/packages.sh"
 [[ ${#missing[@]} -eq 0 ]] || install_packages "${missing[@]}"
 # Builds of one commit stamp one time: its own.
 source "$root/tools/source_date.sh"
@@ -53,7 +58,7 @@ unset CC CXX CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten.cmake" -DTILVORNADE_TESTS=OFF \
   -DTILVORNADE_WEB_SITE_DIR="$site" >/dev/null
-cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" --target tilvornade
+cmake --build "$build_dir" -j "$JOBS" --target tilvornade
 grep -q 'id="game-code">var Module' "$site/index.html" 2>/dev/null ||
   { echo "the page in $site has no game in it" >&2; exit 1; }
 bytes=$(find "$site" -type f -printf '%s\n' | awk '{ n += $1 } END { print n + 0 }')

@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # Cross-compiles the Windows game on Debian 12 with mingw-w64, with its zip
-# and installer, and the probe the Wine tests use.
-#   platform/win32/build.sh [--no-install] [BUILD_DIR]     (default build/windows)
-# Installs the cross tools with apt-get when they are missing (as root, or
-# through sudo), unless --no-install. Prints where the files are.
+# and installer, and the probe the Wine tests use; usage() says how.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# log, JOBS and install_packages.
+source "$root/tools/packages.sh"
+
+usage() {
+  cat >&2 <<'EOF'
+usage: platform/win32/build.sh [--no-install] [BUILD_DIR]
+Cross-builds the Windows game, its zip and installer into BUILD_DIR
+(default build/windows) and prints where they are. Installs the cross tools
+with apt-get when they are missing (as root, or through sudo), unless
+--no-install.
+EOF
+  exit 2
+}
 
 install=1
 if [[ ${1:-} == --no-install ]]; then
   install=0
   shift
 fi
-[[ $# -le 1 ]] || { sed -n '2,6p' "$0" >&2; exit 2; }
+[[ $# -le 1 && ${1:-} != -* ]] || usage
 build=${1:-$root/build/windows}
 
 # The cross compiler and its binutils, the installer maker, and for the
@@ -24,7 +34,6 @@ packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3
   fonts-ipafont-gothic fonts-wine xvfb xdotool x11-utils x11-xserver-utils imagemagick)
 if [[ $install -eq 1 ]]; then
-  source "$root/tools/packages.sh"
   install_packages "${packages[@]}"
 fi
 
@@ -32,14 +41,15 @@ fi
 source "$root/tools/source_date.sh"
 default_source_date_epoch "$root"
 
+# Configured every time, so a changed option or CMakeLists.txt is taken up;
+# a folder first made with another generator keeps that one.
 generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  cmake -S "$root" -B "$build" "${generator[@]}" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DTILVORNADE_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+if [[ ! -f $build/CMakeCache.txt ]] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
+log "Windows build in $build"
+cmake -S "$root" -B "$build" "${generator[@]}" \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DTILVORNADE_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$JOBS"
 
 echo "game:      $build/app/tilvornade.exe"
 for f in "$build"/packaging/windows/*.zip "$build"/packaging/windows/*-setup.exe; do
