@@ -33,10 +33,10 @@ PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libs
 # for the deep-colour and Wayland paths), clang for the fuzzer, the packaging
 # validators, and the Debian package's tools (debhelper, lintian,
 # hardening-check from devscripts, gio from libglib2.0-bin to start the menu
-# entry).
+# entry, man-db to show the manual page).
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick
   clang libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev weston openbox
-  libgl1-mesa-dri procps build-essential debhelper lintian devscripts libglib2.0-bin)
+  libgl1-mesa-dri procps build-essential debhelper lintian devscripts libglib2.0-bin man-db)
 # The arm64 cross build and its tests under qemu-user: the cross compiler,
 # qemu, and the arm64 libraries from Debian's multiarch archive.
 ARM64_PACKAGES=(crossbuild-essential-arm64 qemu-user-static libc6:arm64 libsdl2-dev:arm64

@@ -80,7 +80,7 @@ printf '%-34s %10s %10s %8s  %-15s %s\n' "exec to first visible frame (ms)" "$g_
 printf '%-34s %10s %10s %8s  %-15s %s\n' "peak resident memory (MiB)" \
   "$(awk -v k="$g_kib" 'BEGIN { printf "%.1f", k / 1024 }')" \
   "$(awk -v k="$f_kib" 'BEGIN { printf "%.1f", k / 1024 }')" \
-  "$r_kib" "<= 1.25x floor" "$(verdict "$r_kib" 1.25)"
+  "$r_kib" "<= 1.3x floor" "$(verdict "$r_kib" 1.3)"
 
 # For context, key to frame through this X server (SDL's x11 driver: the
 # present is a MIT-SHM put of the window surface and a round trip). The

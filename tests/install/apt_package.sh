@@ -51,7 +51,14 @@ if grep -q '^NoDisplay=true\|^Hidden=true' "$desktop"; then
 fi
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [[ -f /usr/share/icons/hicolor/64x64/apps/$icon.png ]] || fail "icon $icon is not in the theme"
-[[ -f /usr/share/man/man6/tilvornade.6.gz ]] || fail "no manual page"
+# `man 6 tilvornade` shows the controls, unless dpkg is told to leave manual
+# pages out (as minimal container images are).
+if [[ -f /usr/share/man/man6/tilvornade.6.gz ]]; then
+  MANWIDTH=80 man -P cat 6 tilvornade 2>/dev/null | grep -q 'F11' ||
+    fail "man 6 tilvornade does not show the controls"
+elif ! grep -qs '^path-exclude=*/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
+  fail "the manual page was not installed"
+fi
 
 launch_menu_entry "$desktop" "$check_title" /usr/local/bin:/usr/bin:/bin
 pass "installed with apt, in the menu, started from it with /usr/games off the PATH"

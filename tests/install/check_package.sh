@@ -15,7 +15,7 @@ fail() {
   exit 1
 }
 for tool in dpkg-buildpackage dpkg-checkbuilddeps dpkg-deb dpkg-source dh lintian \
-  hardening-check readelf file tar; do
+  hardening-check readelf file tar man; do
   command -v "$tool" >/dev/null || fail "$tool not found (dev.sh installs it)"
 done
 
@@ -140,8 +140,12 @@ for line in 'Position Independent Executable' 'Stack protected' 'Fortify Source 
 done
 cmp -s "$src/debian/copyright" "$scratch/root/usr/share/doc/tilvornade/copyright" ||
   fail "the packaged copyright file is not debian/copyright"
-zcat "$scratch/root/usr/share/man/man6/tilvornade.6.gz" | grep -q '^\.SH "\?CONTROLS' ||
-  fail "the manual page has no CONTROLS section"
+MANWIDTH=80 man -l -P cat "$scratch/root/usr/share/man/man6/tilvornade.6.gz" >"$scratch/manual.txt" \
+  2>"$scratch/manual.err" || fail "man cannot show the manual page: $(cat "$scratch/manual.err")"
+for section in NAME SYNOPSIS CONTROLS QUITTING 'EXIT STATUS' ENVIRONMENT FILES BUGS; do
+  grep -q "^$section\$" "$scratch/manual.txt" || fail "the manual page has no $section section"
+done
+grep -q 'F11' "$scratch/manual.txt" || fail "the manual page does not show the controls"
 desktop=$scratch/root/usr/share/applications/$app_id.desktop
 grep -qx 'Exec=/usr/games/tilvornade' "$desktop" && grep -qx 'TryExec=/usr/games/tilvornade' "$desktop" ||
   fail "the menu entry does not name /usr/games/tilvornade: $(grep Exec "$desktop")"
