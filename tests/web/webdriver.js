@@ -15,11 +15,14 @@ const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const net = require('node:net');
 
-const MINIBROWSER = [
-  '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
-  '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
-  '/usr/libexec/webkit2gtk-4.1/MiniBrowser',
-];
+// Debian installs MiniBrowser with the library, in its multiarch folder.
+function miniBrowser() {
+  for (const dir of fs.readdirSync('/usr/lib')) {
+    const file = `/usr/lib/${dir}/webkit2gtk-4.1/MiniBrowser`;
+    if (fs.existsSync(file)) return file;
+  }
+  return null;
+}
 
 function delay(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
@@ -87,7 +90,7 @@ function sandboxWorks() {
 
 class WebDriverError extends Error {}
 
-// One WebDriver session: MiniBrowser with one window.
+// One WebDriver session: one MiniBrowser, with a window for each page.
 class Session {
   constructor(base, id) {
     this.base = base;
@@ -145,9 +148,8 @@ function script(fn, args) {
   return { script: `return (${fn}).apply(null, arguments);`, args };
 }
 
-// Keys: what WebKitWebDriver types for each W3C key value, checked against
-// this engine. A key whose `code` WebDriver cannot type is refused (see
-// typable()).
+// A page in a MiniBrowser window of its own; WebDriver acts on one window
+// at a time, so each call first makes its page's window the current one.
 class WebKitPage {
   constructor(browser, session, window) {
     this.browser = browser;
@@ -155,7 +157,6 @@ class WebKitPage {
     this.window = window;
     this.problems = [];
     this.preloads = [];
-    this.held = new Set();
     this.closed = false;
   }
 
@@ -264,10 +265,6 @@ class WebKitPage {
   // One WebDriver key action sequence.
   async keyActions(actions) {
     await this.activate();
-    for (const a of actions) {
-      if (a.type === 'keyDown') this.held.add(a.value);
-      else this.held.delete(a.value);
-    }
     await this.session.send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
   }
 
@@ -316,7 +313,7 @@ class WebKitPage {
 class WebKitBrowser {
   static async launch({ dpr = 1, serveFile } = {}) {
     if (!Number.isInteger(dpr)) throw new Error(`WebKitGTK scales by whole factors only, not ${dpr}`);
-    const binary = MINIBROWSER.find((f) => fs.existsSync(f));
+    const binary = miniBrowser();
     if (!binary) throw new Error('MiniBrowser is missing (Debian: apt-get install webkit2gtk-driver)');
     const xvfb = await startXvfb(2400, 2000);
     const port = await freePort();
@@ -449,4 +446,4 @@ class WebKitBrowser {
   }
 }
 
-module.exports = { WebKitBrowser, instrument, until, delay };
+module.exports = { WebKitBrowser, instrument };
