@@ -229,42 +229,27 @@ void HandleKeys(benchmark::State& state) {
 
 // The key-down events a keyboard sends for the session's keys.
 SDL_Keysym KeysymFor(std::uint16_t key) {
+  struct TSdlKey {
+    std::uint16_t code;
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+  };
+  static constexpr TSdlKey kKeys[] = {
+      {KeyEnter, SDL_SCANCODE_RETURN, SDLK_RETURN},
+      {KeyLeft, SDL_SCANCODE_LEFT, SDLK_LEFT},
+      {KeyUp, SDL_SCANCODE_UP, SDLK_UP},
+      {KeyRight, SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+      {KeyDown, SDL_SCANCODE_DOWN, SDLK_DOWN},
+      {KeyZ, SDL_SCANCODE_Z, SDLK_z},
+      {KeyX, SDL_SCANCODE_X, SDLK_x},
+      {Key0, SDL_SCANCODE_0, SDLK_0},
+  };
   SDL_Keysym k{};
-  switch (key) {
-    case KeyEnter:
-      k.scancode = SDL_SCANCODE_RETURN;
-      k.sym = SDLK_RETURN;
-      break;
-    case KeyLeft:
-      k.scancode = SDL_SCANCODE_LEFT;
-      k.sym = SDLK_LEFT;
-      break;
-    case KeyUp:
-      k.scancode = SDL_SCANCODE_UP;
-      k.sym = SDLK_UP;
-      break;
-    case KeyRight:
-      k.scancode = SDL_SCANCODE_RIGHT;
-      k.sym = SDLK_RIGHT;
-      break;
-    case KeyDown:
-      k.scancode = SDL_SCANCODE_DOWN;
-      k.sym = SDLK_DOWN;
-      break;
-    case KeyZ:
-      k.scancode = SDL_SCANCODE_Z;
-      k.sym = SDLK_z;
-      break;
-    case KeyX:
-      k.scancode = SDL_SCANCODE_X;
-      k.sym = SDLK_x;
-      break;
-    case Key0:
-      k.scancode = SDL_SCANCODE_0;
-      k.sym = SDLK_0;
-      break;
-    default:
-      break;
+  for (const TSdlKey& entry : kKeys) {
+    if (entry.code == key) {
+      k.scancode = entry.scancode;
+      k.sym = entry.sym;
+    }
   }
   return k;
 }
@@ -277,7 +262,7 @@ TForm1* MainWindow(std::string& problem) {
   if (!tried) {
     tried = true;
     try {
-      platform::Application->Title = "Tilvornade";
+      platform::Application->Title = view::GameName;
       platform::Application->Initialize();
       platform::Application->CreateForm(Form1);
     } catch (const std::exception& e) {

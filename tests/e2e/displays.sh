@@ -16,8 +16,7 @@
 #   lost-display        the X server goes away under a running game.
 #   displays.sh CASE GAME RENDER_KEYS CAPTURE SEND_CLOSE
 set -euo pipefail
-# shellcheck source=/dev/null
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# Brings xvfb.sh's helpers too.
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
 
@@ -92,17 +91,8 @@ box_window() {
 
 # wait_end SECONDS: sets status to the game's exit code once it has ended.
 wait_end() {
-  local i
-  status=''
-  for ((i = 0; i < $1 * 10; i++)); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      wait "$game_pid" && status=0 || status=$?
-      game_pid=''
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the game did not end within $1 s"
+  wait_exit "$game_pid" "$1" || fail "the game did not end within $1 s"
+  game_pid=''
 }
 
 no_sanitizer_report() {

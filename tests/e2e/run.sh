@@ -7,8 +7,7 @@
 # tv_e2e_send_close. With ARTIFACT_DIR, a picture of the window in play is
 # kept there, and on a failure the expected and the actual picture.
 set -euo pipefail
-# shellcheck source=/dev/null
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# Brings xvfb.sh's helpers too.
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
 
@@ -183,16 +182,8 @@ step "key-after-exposes" "Up=38"
 # ---- Closing ---------------------------------------------------------------
 
 "$send_close" "$window" || fail "could not ask the window to close"
-status=''
-for ((i = 0; i < 100; i++)); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    wait "$game_pid" && status=0 || status=$?
-    break
-  fi
-  sleep 0.1
-done
+wait_exit "$game_pid" 10 || fail "the game did not end within 10 s of the close request"
 pid=$game_pid
-[[ -n $status ]] || fail "the game did not end within 10 s of the close request"
 game_pid=''
 [[ $status == 0 ]] || fail "the game ended with exit code $status after the close request"
 ! xwininfo -id "$window" >/dev/null 2>&1 || fail "the window is still there after the game ended"

@@ -1,5 +1,5 @@
 # shellcheck shell=bash disable=SC2154  # the caller sets render_keys, scratch, window, game_pid
-# Sourced, after xvfb.sh, by the scripts that compare a real window with the
+# Sourced by the scripts that compare a real window with the
 # frames tv_render_keys draws without one (tests/e2e/run.sh, displays.sh,
 # tests/wine/run.sh): the game's facts, the keys sent so far, the reference
 # frame for them, and waiting until the window shows it.
@@ -13,6 +13,9 @@
 #   frame_session  (may be empty) a prefix of the messages and picture names
 #   frame_factor   the whole factor the window shows the frame at (1)
 # and may redefine expected_frame, window_matches and mismatch_detail below.
+
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # read_facts: sets game_name, width, height, left and top (the game's name,
 # its frame size and where its window asks to stand) from tv_render_keys.

@@ -54,3 +54,19 @@ fail() {
   exit 1
 }
 pass() { echo "ok: ${check_label:+$check_label: }$*"; }
+
+# wait_exit PID SECONDS
+#   Waits up to SECONDS for the child PID to end and sets status to its exit
+#   code; returns 1, status empty, if it is still running then.
+wait_exit() {
+  local pid=$1 i
+  status=''
+  for ((i = 0; i < $2 * 10; i++)); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" && status=0 || status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}

@@ -244,7 +244,7 @@ TEST_F(FrameTest, TakeOutFrameMarksTheChosenSlot) {
 TEST_F(FrameTest, TitleAndClearScenesDrawNoBoard) {
   const TCanvas& title = Draw();
   EXPECT_TRUE(TileAt(title, 162, 162, view::TileStockT));
-  ExpectText(title, 94, 72, "Tilvornade", kWhite, kBlack, kBlack);
+  ExpectText(title, 94, 72, view::GameName, kWhite, kBlack, kBlack);
   ExpectText(title, 123, 288, "0=ﾀｲﾄﾙ", kWhite, kBlack, kBlack);
   ExpectText(title, 48, 252, "(C) 2026 the team", kWhite, kBlack, kBlack);
   EXPECT_TRUE(All(title, platform::Rect(84, 30, 160, 70), kBlack));

@@ -15,8 +15,7 @@
 # in WORK_DIR, and removed at the end. With ARTIFACT_DIR, pictures of the
 # window are kept there, and on a failure the expected and actual ones.
 set -Eeuo pipefail
-# shellcheck source=/dev/null
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# Brings xvfb.sh's helpers too.
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
 
@@ -180,15 +179,8 @@ gdi_objects() {
 
 close_with_alt_f4() {
   xdotool key alt+F4
-  local status='' i
-  for ((i = 0; i < 100; i++)); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      wait "$game_pid" && status=0 || status=$?
-      break
-    fi
-    sleep 0.1
-  done
-  [[ -n $status ]] || fail "$font_case: the game did not end within 10 s of Alt+F4"
+  local status
+  wait_exit "$game_pid" 10 || fail "$font_case: the game did not end within 10 s of Alt+F4"
   game_pid=''
   [[ $status == 0 ]] || fail "$font_case: the game ended with exit code $status after Alt+F4"
   ! xwininfo -id "$window" >/dev/null 2>&1 || fail "$font_case: the window outlived the game"
