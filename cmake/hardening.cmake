@@ -8,12 +8,32 @@
 # brings its own (debian/rules does, so that dpkg-buildflags decides): CMake
 # puts add_compile_options after CMAKE_CXX_FLAGS, so ours would win otherwise.
 include_guard(GLOBAL)
+
+# tv_fortify_wanted(FLAGS OUT): OUT is ON where compiler flags FLAGS optimise
+# (their last -O is not -O0), so that _FORTIFY_SOURCE works, and name no
+# _FORTIFY_SOURCE level of their own, which is then kept.
+function(tv_fortify_wanted flags out)
+  string(REGEX MATCHALL "(^|[ \t])-O[^ \t]*" opts "${flags}")
+  list(POP_BACK opts last)
+  string(STRIP "${last}" last)
+  if(flags MATCHES "_FORTIFY_SOURCE" OR last STREQUAL "" OR last STREQUAL "-O0")
+    set(${out} OFF PARENT_SCOPE)
+  else()
+    set(${out} ON PARENT_SCOPE)
+  endif()
+endfunction()
+# The tests read the function alone (cmake -P).
+if(CMAKE_SCRIPT_MODE_FILE)
+  return()
+endif()
+
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
 option(TILVORNADE_HARDENING "Add the project's own hardening flags (Linux builds)" ON)
 
+set(TILVORNADE_FORTIFIED OFF)
 if(TILVORNADE_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   check_pie_supported(LANGUAGES CXX)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
@@ -41,10 +61,10 @@ if(TILVORNADE_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
 
   # _FORTIFY_SOURCE works only when optimising and warns otherwise. The build
   # type alone does not tell (dh configures CMAKE_BUILD_TYPE=None and passes
-  # -O2 in CXXFLAGS), so look at the last -O of the flags in effect; a
-  # builder's own _FORTIFY_SOURCE level is kept. Not in the sanitizers'
+  # -O2 in CXXFLAGS), so the flags in effect decide. Not in the sanitizers'
   # builds: AddressSanitizer checks those calls itself, and the fortified
-  # variants would go round its interceptors.
+  # variants would go round its interceptors. TILVORNADE_FORTIFIED tells the
+  # tests whether a single-configuration build got it.
   if(CMAKE_CONFIGURATION_TYPES)
     set(tv_configs ${CMAKE_CONFIGURATION_TYPES})
   else()
@@ -55,12 +75,11 @@ if(TILVORNADE_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
       break()
     endif()
     string(TOUPPER "${tv_config}" tv_upper)
-    set(tv_flags " ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${tv_upper}}")
-    string(REGEX MATCHALL " -O[^ ]*" tv_opts "${tv_flags}")
-    list(POP_BACK tv_opts tv_last)
-    if(tv_flags MATCHES "_FORTIFY_SOURCE" OR NOT tv_last OR tv_last STREQUAL " -O0")
+    tv_fortify_wanted("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${tv_upper}}" tv_fortify)
+    if(NOT tv_fortify)
       continue()
     endif()
+    set(TILVORNADE_FORTIFIED ON)
     if(CMAKE_CONFIGURATION_TYPES)
       add_compile_options("$<$<CONFIG:${tv_config}>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
     else()

@@ -2,16 +2,18 @@
 # Installs the .deb that check_package.sh built with apt, as a user would,
 # checks that the game is in the menu (a valid entry under the system's
 # applications folder, in the Games category, with its icon in the theme),
-# starts it from that entry in a session whose PATH lacks /usr/games, then
-# removes it again. Needs root; exits 77 (skipped) without.
-#   apt_package.sh DEB_DIR TV_CHECK_TITLE APP_ID
+# starts it from that entry in a session whose PATH lacks /usr/games and
+# plays a few moves, then removes it again. Needs root; exits 77 (skipped) without.
+#   apt_package.sh DEB_DIR TV_CHECK_TITLE TV_RENDER_KEYS APP_ID
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=/dev/null
 source "$here/../support/xvfb.sh"
 # shellcheck source=/dev/null
+source "$here/../support/frames.sh"
+# shellcheck source=/dev/null
 source "$here/launch_entry.sh"
-deb_dir=$1 check_title=$2 app_id=$3
+deb_dir=$1 check_title=$2 render_keys_tool=$3 app_id=$4
 
 if [[ $(id -u) -ne 0 ]]; then
   echo "not root: the apt install is left out"
@@ -60,5 +62,5 @@ elif ! grep -qs '^path-exclude=*/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
   fail "the manual page was not installed"
 fi
 
-launch_menu_entry "$desktop" "$check_title" /usr/local/bin:/usr/bin:/bin
+launch_menu_entry "$desktop" "$check_title" "$render_keys_tool" /usr/local/bin:/usr/bin:/bin
 pass "installed with apt, in the menu, started from it with /usr/games off the PATH"

@@ -3,15 +3,17 @@
 # with a space in its name), and starts the INSTALLED game from its menu entry
 # in a session whose PATH lacks the game's folder, as in a session that began
 # before ~/.local/bin existed. The entry must carry the installed path, and
-# the game show its title and close cleanly.
-#   run_installed.sh CMAKE BUILD_DIR TV_CHECK_TITLE APP_ID GAMESDIR
+# the game show its title, play a few moves and close cleanly.
+#   run_installed.sh CMAKE BUILD_DIR TV_CHECK_TITLE TV_RENDER_KEYS APP_ID GAMESDIR
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=/dev/null
 source "$here/../support/xvfb.sh"
 # shellcheck source=/dev/null
+source "$here/../support/frames.sh"
+# shellcheck source=/dev/null
 source "$here/launch_entry.sh"
-cmake=$1 build=$2 check_title=$3 app_id=$4 gamesdir=$5
+cmake=$1 build=$2 check_title=$3 render_keys_tool=$4 app_id=$5 gamesdir=$6
 
 scratch=$(mktemp -d)
 cleanup() {
@@ -32,5 +34,5 @@ game=$prefix/$gamesdir/tilvornade
 grep -qx "TryExec=$game" "$desktop" || fail "TryExec is not $game: $(grep TryExec "$desktop")"
 grep -qx "Exec=\"$game\"" "$desktop" || fail "Exec is not \"$game\": $(grep '^Exec' "$desktop")"
 
-launch_menu_entry "$desktop" "$check_title" /usr/bin:/bin
+launch_menu_entry "$desktop" "$check_title" "$render_keys_tool" /usr/bin:/bin
 pass "the menu entry under ~/.local started the game with ~/.local/$gamesdir off the PATH"
