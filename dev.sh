@@ -41,6 +41,9 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-
 # qemu, and the arm64 libraries from Debian's multiarch archive.
 ARM64_PACKAGES=(crossbuild-essential-arm64 qemu-user-static libc6:arm64 libsdl2-dev:arm64
   libsdl2-ttf-dev:arm64 libfontconfig-dev:arm64 libx11-dev:arm64 libgtest-dev:arm64)
+# The check that a second build of every artefact gives the same bytes: a
+# shifted clock, and diffoscope to show where two files differ.
+REPRO_PACKAGES=(faketime diffoscope-minimal)
 
 # install_packages PACKAGE..., log MESSAGE and JOBS.
 source tools/packages.sh
@@ -108,15 +111,16 @@ cmd_test() {
   platform/win32/build.sh build/windows
   log "arm64 cross build"
   add_arm64_architecture
-  install_packages "${ARM64_PACKAGES[@]}"
+  install_packages "${ARM64_PACKAGES[@]}" "${REPRO_PACKAGES[@]}"
   tests/arm64/cross_build.sh build/arm64
   # The plain pass uses CMake's default generator, as packagers do, so a
   # build that only works with Ninja cannot slip through.
-  log "plain build (default generator) and tests, with the Windows suite under Wine, the web suite in the browsers and the arm64 suite under qemu"
+  log "plain build (default generator) and tests, with the Windows suite under Wine, the web suite in the browsers, the arm64 suite under qemu and the second build of every artefact"
   cmake -S . -B build/plain -DTILVORNADE_TESTS=ON -DTILVORNADE_BENCH=ON \
     -DTILVORNADE_WINE_TESTS=ON -DTILVORNADE_WINDOWS_BUILD_DIR="$PWD/build/windows" \
     -DTILVORNADE_WEB_TESTS=ON \
-    -DTILVORNADE_ARM64_TESTS=ON -DTILVORNADE_ARM64_BUILD_DIR="$PWD/build/arm64" >/dev/null
+    -DTILVORNADE_ARM64_TESTS=ON -DTILVORNADE_ARM64_BUILD_DIR="$PWD/build/arm64" \
+    -DTILVORNADE_REPRO_TESTS=ON >/dev/null
   build build/plain
   run_ctest build/plain
 
