@@ -21,8 +21,8 @@ if(NOT TV_EMSCRIPTEN_ROOT)
 endif()
 include(${TV_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake)
 
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
 # The whole site has to stay small (the wasm travels inside the page), so
 # the web build is a MinSizeRel one (-Os; -Oz saves 2 KiB and doubles the
 # cost of a key).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")

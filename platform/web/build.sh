@@ -14,8 +14,9 @@ usage() {
   cat >&2 <<'EOF'
 usage: platform/web/build.sh [--build-only] [--site DIR] [--build-dir DIR] [--port N]
 Installs what is missing (emscripten, cmake, ninja), builds into the site
-folder (default build/web: one file, index.html, with the game's script and
-its wasm inside; CMake works in --build-dir, default build/web-cmake), then,
+folder (default build/web: index.html, the whole game with its wasm inside,
+and the manifest, icons and service worker for installing and offline play;
+CMake works in --build-dir, default build/web-cmake), then,
 unless --build-only, serves that folder on 127.0.0.1 (port N, or PORT, or
 8000) with Python's static server and prints the address. The page also
 opens straight from the folder (file://) or from any other static server.

@@ -1,18 +1,23 @@
-// Runs first in the game's script (--pre-js). The wasm travels inside the
-// script; left to itself the runtime would fetch() that data: URL, and the
-// fetch's answer waits behind the page's first layout. Compiled here, at
-// once (the module is far below the size a browser lets a page compile on
-// its main thread), the game draws its first frame while the script runs.
-if (typeof tryParseAsDataURI === 'function') {
-  Module['instantiateWasm'] = function (imports, receiveInstance) {
-    // The browser's own base64 decoder where it has one, ten times quicker
-    // than the runtime's loop.
-    var bytes = typeof Uint8Array.fromBase64 === 'function' && isDataURI(wasmBinaryFile)
-      ? Uint8Array.fromBase64(wasmBinaryFile.slice(dataURIPrefix.length))
-      : tryParseAsDataURI(wasmBinaryFile);
-    if (!bytes) return false;
-    var instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
-    receiveInstance(instance);
-    return instance.exports;
-  };
-}
+// Runs first in the game's script (--pre-js): the game's wasm is base64
+// inside the page (index.html.in), never fetched. Left to itself the
+// runtime would fetch() it, and the answer would wait behind the page's
+// first layout. Compiled here, at once (the module is far below the size a
+// browser lets a page compile on its main thread), the game draws its first
+// frame while the page is parsed.
+Module['instantiateWasm'] = function (imports, receiveInstance) {
+  var box = document.getElementById('game-wasm');
+  var text = box ? box.textContent.trim() : '';
+  // The browser's own base64 decoder where it has one, ten times quicker
+  // than a loop.
+  var bytes;
+  if (typeof Uint8Array.fromBase64 === 'function') {
+    bytes = Uint8Array.fromBase64(text);
+  } else {
+    var chars = atob(text);
+    bytes = new Uint8Array(chars.length);
+    for (var i = 0; i < chars.length; i++) bytes[i] = chars.charCodeAt(i);
+  }
+  var instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
+  receiveInstance(instance);
+  return instance.exports;
+};

@@ -252,8 +252,9 @@ test('without WebAssembly the page says so instead of staying blank', async () =
     assert.match(message, /WebAssembly/);
     assert.equal(await page.title(), h.facts.name);
     assert.ok(await page.$eval('#controls', (e) => e.getBoundingClientRect().height > 0));
-    // Nothing that cannot run is downloaded.
-    assert.deepEqual(server.requests.slice(asked), ['/']);
+    // Nothing that cannot run is downloaded (the page itself may come from
+    // the service worker an earlier page of this browser installed).
+    assert.deepEqual(server.requests.slice(asked).filter((p) => p !== '/'), []);
     assert.deepEqual(await h.problems(page), []);
     await page.close();
   }

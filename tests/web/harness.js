@@ -52,6 +52,7 @@ const MIME = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.ico': 'image/x-icon',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` under the URL path `prefix` ("/" or "/some/where/") and

@@ -25,12 +25,18 @@ test('the whole site is at most 200 KiB', () => {
 });
 
 test('the site is one page with the game in it, and nothing from elsewhere', () => {
-  assert.deepEqual(files(site), ['index.html']);
+  // Beside the page only what installing and offline play take
+  // (offline.test.js).
+  assert.deepEqual(files(site).sort(), ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
+    'index.html', 'manifest.webmanifest', 'sw.js']);
   const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
   assert.match(html, /<script type="text\/x-tilvornade" id="game-code">var Module/);
   assert.ok(html.includes(`<title>${h.facts.name}</title>`), "the page's title is not the game's name");
-  // Nothing fetched at all: no font, no library, no second file.
-  assert.doesNotMatch(html, /(src|href)\s*=\s*["'](?!data:)[^"']/);
+  // Nothing fetched to play: no font, no library, no second file; the
+  // manifest and the worker are named only by the loader, where a browser
+  // allows them.
+  const plain = html.replace("link.href = 'manifest.webmanifest';", '');
+  assert.doesNotMatch(plain, /(src|href)\s*=\s*["'](?!data:)[^"']/);
   assert.doesNotMatch(html, /@[A-Z_]+@/, 'a placeholder of the template is left');
 });
 
