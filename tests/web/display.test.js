@@ -252,9 +252,10 @@ test('without WebAssembly the page says so instead of staying blank', async () =
     assert.match(message, /WebAssembly/);
     assert.equal(await page.title(), h.facts.name);
     assert.ok(await page.$eval('#controls', (e) => e.getBoundingClientRect().height > 0));
-    // Nothing that cannot run is downloaded (the page itself may come from
-    // the service worker an earlier page of this browser installed).
-    assert.deepEqual(server.requests.slice(asked).filter((p) => p !== '/'), []);
+    // Nothing that cannot run is downloaded. The page itself may come from
+    // the service worker an earlier page of this browser installed, which
+    // then asks for its own newer version.
+    assert.deepEqual(server.requests.slice(asked).filter((p) => p !== '/' && p !== '/sw.js'), []);
     assert.deepEqual(await h.problems(page), []);
     await page.close();
   }

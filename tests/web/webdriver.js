@@ -117,6 +117,9 @@ class Session {
 // They go in front of the page's own scripts.
 const PROBLEM_LISTENERS = `<script>(function () {
   var problems = window.__tvProblems = [];
+  // The page's service worker would serve it again from its cache, without
+  // these listeners and the suite's scripts: here it gets none.
+  try { delete Navigator.prototype.serviceWorker; } catch (e) {}
   addEventListener('error', function (e) {
     problems.push(e.error ? 'uncaught: ' + e.message : 'failed to load: ' + (e.target.src || e.target.href));
   }, true);
