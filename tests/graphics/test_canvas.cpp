@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "platform/frontend.h"
 #include "platform/graphics.h"
@@ -94,6 +95,37 @@ TEST(Canvas, TextWithoutASourceOrOutsideTheTableIsAClearError) {
   c.Font.Size = 12;
   EXPECT_THROW(c.TextOut(0, 0, view::ClearText), EGraphicsError);
   c.Font.Size = view::GameFontSize;
+  EXPECT_NO_THROW(c.TextOut(0, 0, view::ClearText));
+}
+
+// Without a system font (the null front end has none) the core draws from
+// the built-in table, and only from one that holds every text in the
+// font's family and size; a refused table leaves no source behind.
+TEST(UseFonts, TakesTheTableOnlyWhenItHoldsEveryText) {
+  const TTextTable& full = view::BuiltInTexts();
+  ASSERT_FALSE(full.Entries.empty());
+  const TTextTable partial{full.Family, full.Points, full.Entries.first(full.Entries.size() - 1)};
+  const TTextTable otherSize{full.Family, full.Points + 1, full.Entries};
+  const TTextTable otherFamily{"Another Gothic", full.Points, full.Entries};
+  TCanvas c(200, 60);
+  c.Font.Name = view::GameFontName;
+  c.Font.Size = view::GameFontSize;
+  for (const TTextTable* refused : {&partial, &otherSize, &otherFamily}) {
+    UseTestFonts();
+    try {
+      UseFonts(view::GameFont, *refused);
+      ADD_FAILURE() << "a table that cannot draw every text was taken";
+    } catch (const EGraphicsError& e) {
+      EXPECT_NE(std::string(e.what()).find(view::GameFont.LanguageName), std::string::npos)
+          << e.what();
+      if (refused == &partial) {
+        EXPECT_NE(std::string(e.what()).find(full.Entries.back().Text), std::string::npos)
+            << e.what();
+      }
+    }
+    EXPECT_THROW(c.TextOut(0, 0, view::ClearText), EGraphicsError);
+  }
+  UseTestFonts();
   EXPECT_NO_THROW(c.TextOut(0, 0, view::ClearText));
 }
 
