@@ -48,4 +48,5 @@ rm -f "$zip_file"
   Tilvornade/README.txt Tilvornade/LICENSE.txt)
 
 makensis -V2 -NOCD -DVERSION="$version" -DSTAGE="$stage" -DICON="$icon" \
+  -DNAMES="$root/platform/win32/resource.h" \
   -DOUTFILE="$out/tilvornade-$version-setup.exe" "$here/tilvornade.nsi"
