@@ -5,7 +5,6 @@
 // After windows.h, whose types it uses.
 #include <imm.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "platform/frontend.h"
 #include "platform/text.h"
 #include "platform/win32/gdi_text.h"
+#include "platform/win32/icons.h"
 #include "platform/win32/resource.h"
 #include "platform/window_rules.h"
 
@@ -20,7 +20,7 @@ namespace platform::frontend {
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"TilvornadeWindow";
+constexpr wchar_t kClassName[] = TILVORNADE_WINDOW_CLASS;
 constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kResizableStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = 0;
@@ -47,8 +47,10 @@ struct TWin32 {
   const TCanvas* last = nullptr;  // the frame WM_PAINT shows again
   BITMAPINFO frameInfo{};         // describes `last`, made once per size
   HBRUSH background = nullptr;
-  HICON bigIcon = nullptr, smallIcon = nullptr;
-  bool ownIcons = false;
+  HICON bigIcon = nullptr, smallIcon = nullptr;  // ours, destroyed once replaced
+  // Held for the whole run, so the installer and the uninstaller know the
+  // game runs; closed by Windows when the process ends.
+  HANDLE running_mutex = nullptr;
   // The core's events come only from inside RunLoop; a paint that Windows
   // sends earlier (ShowWindow's) shows the frame and nothing else.
   bool running = false;
@@ -105,13 +107,19 @@ RECT WorkArea(HMONITOR monitor) {
   return area;
 }
 
+// The whole factor for `dpi` on the monitor whose work area is `area`.
+int FactorFor(UINT dpi, const RECT& area) {
+  const TWin32& s = State();
+  return ChooseScaleFactor(static_cast<float>(dpi), area.right - area.left, area.bottom - area.top,
+                           s.wanted.ClientWidth, s.wanted.ClientHeight);
+}
+
 // Sizes the window for `dpi` on the monitor whose work area is `area`, at
 // the position asked for or the least move onto the work area.
 void FitWindow(HWND window, UINT dpi, const RECT& area, int left, int top) {
   TWin32& s = State();
   const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
-  s.factor = ChooseScaleFactor(static_cast<float>(dpi), areaWidth, areaHeight, s.wanted.ClientWidth,
-                               s.wanted.ClientHeight);
+  s.factor = FactorFor(dpi, area);
   const SIZE outer =
       OuterSize(s.wanted.ClientWidth * s.factor, s.wanted.ClientHeight * s.factor, dpi);
   const TPoint at =
@@ -143,6 +151,30 @@ TShiftState ShiftState() {
   return shift;
 }
 
+// The window's big and small icons at the sizes `dpi` asks for: from the
+// .exe's icon resource, or, in a program built without it, the pixels the
+// core gave. The icons they replace go once the window holds the new ones.
+void SetIcons(HWND window, UINT dpi) {
+  TWin32& s = State();
+  const win32::TIconSizes sizes = win32::IconSizesForDpi(dpi);
+  auto load = [&](int side) {
+    HICON icon = static_cast<HICON>(
+        LoadImageW(s.instance, MAKEINTRESOURCEW(TILVORNADE_ICON), IMAGE_ICON, side, side, 0));
+    if (!icon && s.wanted.Icon && s.wanted.IconSize > 0)
+      icon = win32::IconFromPixels(s.wanted.Icon, s.wanted.IconSize);
+    return icon;
+  };
+  HICON big = load(sizes.Big), small = load(sizes.Small);
+  if (big) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  if (small) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  for (HICON* kept : {&s.bigIcon, &s.smallIcon}) {
+    HICON made = kept == &s.bigIcon ? big : small;
+    if (!made) continue;
+    if (*kept) DestroyIcon(*kept);
+    *kept = made;
+  }
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   TWin32& s = State();
   switch (message) {
@@ -162,6 +194,14 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       // still opens the system menu.
       if (wParam != L' ') return 0;
       break;
+    case WM_SYSCOMMAND:
+      // A lone Alt or F10, released, would put the window into keyboard
+      // menu mode (SC_KEYMENU with no character): the arrows would then
+      // walk an invisible menu and the game look dead until Escape.
+      // Alt+Space comes with its space and still opens the system menu;
+      // Alt+F4 is SC_CLOSE.
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      break;
     case WM_ERASEBKGND:
       // WM_PAINT covers every pixel; erasing first would flash.
       return 1;
@@ -180,14 +220,35 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (!s.last && s.running && s.events.Paint) s.events.Paint();
       return 0;
     }
+    case WM_GETDPISCALEDSIZE: {
+      // About to move onto a monitor of another density: the window's size
+      // there is the game's at that density's whole factor, not the old
+      // size scaled. While the window is dragged, that monitor is the one
+      // under the pointer.
+      const UINT dpi = static_cast<UINT>(wParam);
+      auto* size = reinterpret_cast<SIZE*>(lParam);
+      if (!dpi || !size) break;
+      HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+      POINT pointer{};
+      if (GetKeyState(VK_LBUTTON) < 0 && GetCursorPos(&pointer))
+        monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST);
+      const int factor = FactorFor(dpi, WorkArea(monitor));
+      *size = OuterSize(s.wanted.ClientWidth * factor, s.wanted.ClientHeight * factor, dpi);
+      return TRUE;
+    }
     case WM_DPICHANGED: {
-      // Moved onto a monitor of another density: the suggested rectangle
-      // says where, the whole-factor rule how large.
+      // The suggested rectangle comes from the size answered above: taken
+      // as it is, since moving the window again would make it bounce
+      // between the two monitors.
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      const UINT dpi = HIWORD(wParam);
-      FitWindow(window, dpi ? dpi : 96,
-                WorkArea(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)), suggested->left,
-                suggested->top);
+      const UINT dpi = HIWORD(wParam) ? HIWORD(wParam) : 96;
+      if (suggested) {
+        s.factor = FactorFor(dpi, WorkArea(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)));
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+      }
+      SetIcons(window, dpi);
       InvalidateRect(window, nullptr, FALSE);
       return 0;
     }
@@ -206,60 +267,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HICON IconFromPixels(const std::uint32_t* argb, int size) {
-  BITMAPV5HEADER header{};
-  header.bV5Size = sizeof(header);
-  header.bV5Width = size;
-  header.bV5Height = -size;
-  header.bV5Planes = 1;
-  header.bV5BitCount = 32;
-  header.bV5Compression = BI_BITFIELDS;
-  header.bV5RedMask = 0x00FF0000;
-  header.bV5GreenMask = 0x0000FF00;
-  header.bV5BlueMask = 0x000000FF;
-  header.bV5AlphaMask = 0xFF000000;
-  void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
-                                   &bits, nullptr, 0);
-  ReleaseDC(nullptr, screen);
-  if (!color || !bits) return nullptr;
-  std::memcpy(bits, argb, static_cast<std::size_t>(size) * size * 4);
-  HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
-  ICONINFO info{};
-  info.fIcon = TRUE;
-  info.hbmColor = color;
-  info.hbmMask = mask;
-  HICON icon = CreateIconIndirect(&info);
-  DeleteObject(color);
-  if (mask) DeleteObject(mask);
-  return icon;
-}
-
-// The icons: the .exe's own icon resource at the sizes this density wants,
-// or, in a program built without it, the pixels the core gave.
-void SetIcons(HWND window) {
-  TWin32& s = State();
-  const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
-  s.bigIcon = static_cast<HICON>(
-      LoadImageW(s.instance, MAKEINTRESOURCEW(TILVORNADE_ICON), IMAGE_ICON, big, big, LR_SHARED));
-  s.smallIcon = static_cast<HICON>(LoadImageW(s.instance, MAKEINTRESOURCEW(TILVORNADE_ICON),
-                                              IMAGE_ICON, small, small, LR_SHARED));
-  if (!s.bigIcon && s.wanted.Icon && s.wanted.IconSize > 0) {
-    s.bigIcon = IconFromPixels(s.wanted.Icon, s.wanted.IconSize);
-    s.smallIcon = s.bigIcon;
-    s.ownIcons = s.bigIcon != nullptr;
-  }
-  if (s.bigIcon) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(s.bigIcon));
-  if (s.smallIcon)
-    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(s.smallIcon));
-}
-
 }  // namespace
 
 void Start() {
   TWin32& s = State();
   s.instance = GetModuleHandleW(nullptr);
+  if (!s.running_mutex) s.running_mutex = CreateMutexW(nullptr, FALSE, TILVORNADE_RUNNING_MUTEX);
   if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
     s.getDpiForWindow = Lookup<GetDpiForWindowFn>(user32, "GetDpiForWindow");
     s.adjustForDpi = Lookup<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
@@ -313,12 +326,13 @@ void OpenWindow(const TWindowDesc& wanted, TWindowEvents events) {
   }
   s.window = window;
   // Only now is the monitor known, and with it the density and work area.
-  FitWindow(window, WindowDpi(window),
-            WorkArea(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY)), wanted.Left, wanted.Top);
+  const UINT dpi = WindowDpi(window);
+  FitWindow(window, dpi, WorkArea(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY)), wanted.Left,
+            wanted.Top);
   // Keys only: with a Japanese input method on, letters would arrive as
   // VK_PROCESSKEY and Z and X would do nothing.
   ImmAssociateContextEx(window, nullptr, 0);
-  SetIcons(window);
+  SetIcons(window, dpi);
 }
 
 void ShowWindow() {
@@ -394,9 +408,10 @@ void Stop() {
   if (s.window) DestroyWindow(s.window);
   s.window = nullptr;
   s.last = nullptr;
-  if (s.ownIcons && s.bigIcon) DestroyIcon(s.bigIcon);
-  s.bigIcon = s.smallIcon = nullptr;
-  s.ownIcons = false;
+  for (HICON* icon : {&s.bigIcon, &s.smallIcon}) {
+    if (*icon) DestroyIcon(*icon);
+    *icon = nullptr;
+  }
   if (s.background) DeleteObject(s.background);
   s.background = nullptr;
   if (s.registered) UnregisterClassW(kClassName, s.instance);

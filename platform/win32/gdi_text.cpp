@@ -53,7 +53,10 @@ HFONT MakeFont(const std::wstring& family, int pixelHeight, BYTE charset) {
   lf.lfCharSet = charset;
   lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  lf.lfQuality = DEFAULT_QUALITY;
+  // Grey smoothing, whatever the desktop's setting: ClearType's colour
+  // fringes would be baked into the frame (and doubled at factor 2), and
+  // the other front ends smooth in grey too.
+  lf.lfQuality = ANTIALIASED_QUALITY;
   lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   if (family.size() >= LF_FACESIZE) return nullptr;
   std::wmemcpy(lf.lfFaceName, family.c_str(), family.size() + 1);

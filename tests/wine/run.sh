@@ -199,6 +199,13 @@ play_session() {  # play_session CASE
   [[ $source == "$font_case" ]] ||
     fail "$font_case: the front end would draw with '$source': $(tr '\n' ';' <"$scratch/fonts.txt")"
   pass "$font_case: font checks: $(grep '^check' "$scratch/fonts.txt" | tr '\n' ';')"
+  if [[ $font_case == gdi ]]; then
+    # Grey smoothing, never ClearType's colour fringes, which the frame
+    # would keep and factor 2 would double.
+    [[ $(sed -n 's/^text_smoothing=//p' "$scratch/fonts.txt") == grey ]] ||
+      fail "gdi: the texts are smoothed '$(sed -n 's/^text_smoothing=//p' "$scratch/fonts.txt")', not in grey"
+    pass "gdi: the texts are smoothed in grey"
+  fi
 
   setsid wine "$game" >"$scratch/game.log" 2>&1 </dev/null &
   game_pid=$!

@@ -14,19 +14,32 @@
 //                                  font, every text as GDI draws it, in
 //                                  DIR/text-I-FG-BG.rgb (I the index in
 //                                  view::AllTexts), sizes in DIR/gdi.txt
+//   tv_wine_probe handlers         the front end's DPI handlers, in a window
+//                                  of its own in this process
+//   tv_wine_probe icon-mask        the mask of an icon made from pixels
+//   tv_wine_probe close            asks the game's window to close
+//   tv_wine_probe dialogs          the visible dialogs and their texts
+//   tv_wine_probe processes NAME   how many processes run NAME
+//   tv_wine_probe hold PATH        holds PATH open (no writing, no deleting)
+//                                  until ended
 // Exit 0: answered; 1: nothing to answer about (no window, no file);
 // 2: bad arguments.
 #include <windows.h>
 #include <winternl.h>
+// After windows.h, whose types it uses.
+#include <tlhelp32.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/win32/gdi_text.h"
+#include "platform/win32/resource.h"
+#include "tests/wine/probe/handlers.h"
 #include "view/texts.h"
 #include "view/tiles.h"
 
@@ -39,7 +52,7 @@ void Say(const std::string& key, const std::string& value) {
 }
 void Say(const std::string& key, long long value) { Say(key, std::to_string(value)); }
 
-HWND GameWindow() { return FindWindowW(L"TilvornadeWindow", nullptr); }
+HWND GameWindow() { return FindWindowW(TILVORNADE_WINDOW_CLASS, nullptr); }
 
 // The pixels of a bitmap as 0xAARRGGBB, top row first; empty on failure.
 std::vector<std::uint32_t> BitmapPixels(HBITMAP bitmap, int& width, int& height) {
@@ -329,10 +342,24 @@ int Fonts(const std::string& dir) {
   std::ofstream list(dir + "/gdi.txt");
   const platform::TColor pairs[2][2] = {{platform::clWhite, platform::clBlack},
                                         {platform::clBlack, platform::clWhite}};
+  // How GDI smooths the texts, judged from white on black: "grey" (levels
+  // between, none coloured), "colour" (ClearType's fringes), "none".
+  std::set<unsigned> levels;
+  long long coloured = 0;
   for (std::size_t i = 0; i < std::size(view::AllTexts); ++i) {
     for (const auto& pair : pairs) {
       font.Color = pair[0];
       const platform::TTextImage image = source.Render(font, view::AllTexts[i], pair[1]);
+      if (pair[0] == platform::clWhite) {
+        for (platform::TColor c : image.Pixels) {
+          const unsigned r = platform::RedOf(c), g = platform::GreenOf(c), b = platform::BlueOf(c);
+          if (r != g || g != b) {
+            ++coloured;
+          } else {
+            levels.insert(r);
+          }
+        }
+      }
       if (const std::string why =
               CheckGdiText(accepted, game.PixelHeight, view::AllTexts[i], image, pair[0], pair[1]);
           !why.empty()) {
@@ -355,6 +382,7 @@ int Fonts(const std::string& dir) {
       list << name << ' ' << image.Width << ' ' << image.Height << '\n';
     }
   }
+  Say("text_smoothing", coloured ? "colour" : levels.size() > 2 ? "grey" : "none");
   list.close();
   return list ? 0 : 1;
 }
@@ -362,7 +390,7 @@ int Fonts(const std::string& dir) {
 int Usage() {
   std::fprintf(stderr,
                "usage: tv_wine_probe window | minimise | restore | menu | gdi | exe PATH | fonts "
-               "DIR\n");
+               "DIR | handlers | icon-mask | close | dialogs | processes NAME | hold PATH\n");
   return 2;
 }
 
@@ -402,6 +430,74 @@ int Menu() {
   return 0;
 }
 
+int Close() {
+  HWND window = GameWindow();
+  if (!window) {
+    std::fprintf(stderr, "tv_wine_probe: no game window\n");
+    return 1;
+  }
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+// Every visible dialog (message boxes, the installer's pages): its caption
+// and the texts of its controls, one line each.
+int Dialogs() {
+  EnumWindows(
+      [](HWND window, LPARAM) -> BOOL {
+        wchar_t cls[64] = {};
+        GetClassNameW(window, cls, 64);
+        if (!IsWindowVisible(window) || std::wstring(cls) != L"#32770") return TRUE;
+        wchar_t text[512] = {};
+        GetWindowTextW(window, text, 512);
+        std::string line = "dialog=" + Narrow(text);
+        EnumChildWindows(
+            window,
+            [](HWND child, LPARAM out) -> BOOL {
+              wchar_t childText[512] = {};
+              if (IsWindowVisible(child) && GetWindowTextW(child, childText, 512) > 0)
+                reinterpret_cast<std::string*>(out)->append("|").append(Narrow(childText));
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&line));
+        for (char& c : line)
+          if (c == '\n' || c == '\r') c = ' ';
+        std::printf("%s\n", line.c_str());
+        return TRUE;
+      },
+      0);
+  return 0;
+}
+
+// How many processes run the program named `name` (tilvornade.exe).
+int Processes(const wchar_t* name) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 1;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  long long count = 0;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    count += _wcsicmp(entry.szExeFile, name) == 0;
+  CloseHandle(snapshot);
+  Say("processes", count);
+  return 0;
+}
+
+// Holds `path` open, shared for reading only, as a running program holds
+// its .exe, until the probe is ended.
+int Hold(const wchar_t* path) {
+  HANDLE file =
+      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    std::fprintf(stderr, "tv_wine_probe: cannot open %s\n", Narrow(path).c_str());
+    return 1;
+  }
+  std::printf("held\n");
+  std::fflush(stdout);
+  Sleep(INFINITE);
+  return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return Usage();
   const std::wstring command = argv[1];
@@ -412,5 +508,11 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"gdi" && argc == 2) return Gdi();
   if (command == L"exe" && argc == 3) return Exe(argv[2]);
   if (command == L"fonts" && argc == 3) return Fonts(Narrow(argv[2]));
+  if (command == L"handlers" && argc == 2) return probe::Handlers();
+  if (command == L"icon-mask" && argc == 2) return probe::IconMask();
+  if (command == L"close" && argc == 2) return Close();
+  if (command == L"dialogs" && argc == 2) return Dialogs();
+  if (command == L"processes" && argc == 3) return Processes(argv[2]);
+  if (command == L"hold" && argc == 3) return Hold(argv[2]);
   return Usage();
 }

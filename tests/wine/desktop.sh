@@ -1,0 +1,333 @@
+#!/usr/bin/env bash
+# The Windows game and its installer in Wine's virtual desktop, which acts
+# much more like Windows' own window manager than Wine's X11 windows do (it
+# honours keyboard menu mode, for one). On a private Xvfb display:
+#   1. the front end's DPI handlers and icon mask, driven by messages from
+#      inside the probe (Wine never moves a window between densities);
+#   2. keys in the virtual desktop: after a lone Alt and a lone F10 the
+#      arrows still move the cursor, Alt+Space opens the system menu, Alt+F4
+#      ends the game with exit code 0;
+#   3. the installer and the uninstaller while the game runs, silently and
+#      interactively, and while its .exe cannot be written or removed.
+#   desktop.sh WINDOWS_BUILD RENDER_KEYS WORK_DIR [ARTIFACT_DIR]
+# WINDOWS_BUILD is the cross build (platform/win32/build.sh), RENDER_KEYS
+# tv_render_keys; the Wine prefix is made in WORK_DIR and removed at the end.
+set -Eeuo pipefail
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
+
+if [[ $# -lt 3 || $# -gt 4 ]]; then
+  sed -n '2,15p' "$0" >&2
+  exit 2
+fi
+absolute() { [[ $1 == /* ]] && printf '%s' "$1" || printf '%s/%s' "$PWD" "$1"; }
+windows=$(absolute "$1") render_keys=$(absolute "$2") work=$(absolute "$3")
+artifacts=${4:+$(absolute "$4")}
+game=$windows/app/tilvornade.exe
+probe=$windows/tests/wine/probe/tv_wine_probe.exe
+shopt -s nullglob
+setups=("$windows"/packaging/windows/tilvornade-*-setup.exe)
+shopt -u nullglob
+for tool in wine wineserver Xvfb xdotool xwininfo import cmp setsid timeout; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool not found" >&2; exit 1; }
+done
+for file in "$game" "$probe" "$render_keys"; do
+  [[ -f $file ]] || { echo "FAIL: $file is missing" >&2; exit 1; }
+done
+[[ ${#setups[@]} -eq 1 ]] || { echo "FAIL: want one installer in $windows/packaging/windows" >&2; exit 1; }
+setup=${setups[0]}
+[[ -z $artifacts ]] || mkdir -p "$artifacts"
+
+mkdir -p "$work"
+scratch=$(mktemp -d "$work/wine-desktop.XXXXXX")
+export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY
+read_facts
+
+xvfb_pid='' game_pid='' hold_pid='' setup_pid=''
+cleanup() {
+  stop_group "$hold_pid"
+  if [[ -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
+  stop_group "$setup_pid"
+  stop_group "$game_pid"
+  stop_group "$xvfb_pid"
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
+
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+run_probe() { timeout 60 wine "$probe" "$@" | tr -d '\r'; }
+# until_true TENTHS COMMAND...: true once COMMAND is, trying for TENTHS/10 s.
+until_true() {
+  local tries=$1 i
+  shift
+  for ((i = 0; i < tries; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start=$SECONDS
+timeout 300 wine wineboot --init >/dev/null 2>&1 || fail "wineboot could not make the prefix"
+timeout 120 wineserver -w || true
+pass "fresh Wine prefix in $((SECONDS - start)) s"
+
+# Room for factor 2 (752 by 888) and not for 3.
+start_private_xvfb "$scratch" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset || true
+xvfb_pid=$XVFB_PID
+[[ -n $XVFB_DISPLAY ]] || fail "Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
+export DISPLAY=$XVFB_DISPLAY
+
+# ---- 1. The front end's handlers, inside the probe ---------------------------
+
+run_probe handlers >"$scratch/handlers.txt" || true
+grep -q '^ok ' "$scratch/handlers.txt" || fail "the handlers probe ran no check: $(cat "$scratch/handlers.txt")"
+if grep -q '^FAIL' "$scratch/handlers.txt"; then
+  fail "DPI handlers: $(grep '^FAIL' "$scratch/handlers.txt" | tr '\n' ';')"
+fi
+pass "DPI handlers: $(grep -c '^ok ' "$scratch/handlers.txt") checks: WM_GETDPISCALEDSIZE gives the game's size at the whole factor (150 % stays 1, 175 % is 2), WM_DPICHANGED takes the suggested rectangle as it is, the icons follow the density"
+run_probe icon-mask >"$scratch/mask.txt" || fail "the icon-mask probe failed"
+[[ $(sed -n 's/^mask_wrong=//p' "$scratch/mask.txt") == 0 &&
+  $(sed -n 's/^mask_transparent=//p' "$scratch/mask.txt") -gt 0 ]] ||
+  fail "icon made from pixels: $(tr '\n' ' ' <"$scratch/mask.txt")"
+pass "an icon made from pixels has its mask set exactly where the alpha is 0"
+
+# ---- 2. Keys in the virtual desktop ------------------------------------------
+
+# Every program of the prefix now opens in one virtual desktop, as
+# `wine explorer /desktop=tilvornade,800x600 PROGRAM` would open it; the
+# probe runs there too, so it sees the same windows.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d tilvornade /f >/dev/null
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v tilvornade /t REG_SZ /d 800x600 /f >/dev/null
+wineserver -k 2>/dev/null || true
+timeout 60 wineserver -w || true
+
+game_window_shown() { run_probe window >"$scratch/window.txt" 2>/dev/null && grep -q '^visible=1' "$scratch/window.txt"; }
+probe_value() { sed -n "s/^$1=//p" "$scratch/window.txt"; }
+# start_game EXE: the game in the desktop; sets game_pid.
+start_game() {
+  setsid wine "$1" >"$scratch/game.log" 2>&1 </dev/null &
+  game_pid=$!
+  until_true 600 game_window_shown || fail "no game window within 60 s"
+}
+# end_game: closes the game's window and waits for its process.
+end_game() {
+  run_probe close >/dev/null || true
+  until_true 200 eval '! kill -0 "$game_pid" 2>/dev/null' || fail "the game did not end within 20 s"
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=''
+  until_true 100 eval '[[ $(run_probe processes tilvornade.exe) == processes=0 ]]' ||
+    fail "a game process is left"
+}
+
+start_game "$game"
+desktop=$(xdotool search --name '^tilvornade - Wine desktop$' | head -n 1) || true
+[[ -n $desktop ]] || fail "no virtual desktop window"
+desktop_info=$(xwininfo -id "$desktop")
+desktop_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$desktop_info")
+desktop_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$desktop_info")
+client_x=$((desktop_x + $(probe_value client_left))) client_y=$((desktop_y + $(probe_value client_top)))
+[[ $(probe_value client_width) == "$width" && $(probe_value client_height) == "$height" ]] ||
+  fail "virtual desktop: client area $(probe_value client_width)x$(probe_value client_height)"
+# The game's client area, cut from the screen: the desktop is one X window.
+capture() {
+  import -silent -window root -crop "${width}x$height+$client_x+$client_y" +repage -depth 8 \
+    "rgb:$1" 2>"$scratch/import.log" && [[ $(stat -c %s "$1") == $((width * height * 3)) ]]
+}
+# A click on the caption, as a player's: a window of a fresh desktop may
+# look active yet get no keys until then.
+xdotool windowfocus --sync "$desktop"
+xdotool mousemove $((desktop_x + $(probe_value window_left) + $(probe_value window_width) / 2)) \
+  $((desktop_y + $(probe_value window_top) + 8)) click 1
+frame_session=desktop
+expect_frame "title"
+menu_state() { run_probe menu | sed -n 's/^menu=//p'; }
+menu_is() { [[ $(menu_state) == "$1" ]]; }
+
+step "start" "Return=13"
+# A lone Alt, then an arrow: the arrow moves the cursor, no menu opens.
+send_keys 30 "alt=18"
+step "right-after-alt" "Right=39"
+menu_is closed || fail "after a lone Alt the game is in menu mode: $(menu_state)"
+send_keys 30 "F10=121"
+step "down-after-f10" "Down=40"
+menu_is closed || fail "after a lone F10 the game is in menu mode: $(menu_state)"
+pass "a lone Alt or F10 leaves the keys with the game"
+# Alt+Space still opens the system menu; two Escapes leave it again.
+send_keys 30 "alt+space=18,32"
+until_true 50 menu_is open || fail "Alt+Space did not open the system menu: $(menu_state)"
+xdotool key Escape
+until_true 50 menu_is selected || fail "Escape did not close the system menu's popup: $(menu_state)"
+xdotool key Escape
+until_true 50 menu_is closed || fail "a second Escape did not leave the menu: $(menu_state)"
+step "left-after-system-menu" "Left=37"
+pass "Alt+Space opens the system menu; after it the keys reach the game"
+xdotool key alt+F4
+until_true 100 eval '! kill -0 "$game_pid" 2>/dev/null' || fail "the game did not end within 10 s of Alt+F4"
+status=0
+wait "$game_pid" || status=$?
+game_pid=''
+[[ $status == 0 ]] || fail "the game ended with exit code $status after Alt+F4"
+pass "Alt+F4 ends the game with exit code 0"
+
+# ---- 3. The installer and the uninstaller ------------------------------------
+
+user=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
+[[ -n $user ]] || fail "no Windows user name"
+home=$WINEPREFIX/drive_c/users/$user
+programs=$home/AppData/Local/Programs/Tilvornade
+shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tilvornade.lnk"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tilvornade'
+version=$(sed -n 's/.*tilvornade-\(.*\)-setup\.exe$/\1/p' <<<"$setup")
+reg_value() {
+  wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
+    awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+}
+# state: what is installed, in one line.
+state() {
+  local files entry link
+  files=$(ls "$programs" 2>/dev/null | sort | tr '\n' ' ')
+  entry=$(reg_value DisplayVersion)
+  [[ -f $shortcut ]] && link=shortcut || link=no-shortcut
+  printf 'files=[%s] entry=[%s] %s' "$files" "$entry" "$link"
+}
+complete="files=[LICENSE.txt README.txt tilvornade.exe uninstall.exe ] entry=[$version] shortcut"
+nothing="files=[] entry=[] no-shortcut"
+# run_setup ARGS...: the installer, waited for with everything it started;
+# sets status and seconds.
+run_setup() {
+  local began=$SECONDS
+  status=0
+  timeout 120 wine "$setup" "$@" || status=$?
+  seconds=$((SECONDS - began))
+}
+# run_uninstall ARGS...: the installed uninstaller, run where it lies (as
+# _?= asks) so its own exit code is seen; it then leaves itself behind.
+run_uninstall() {
+  status=0
+  timeout 120 wine "$programs/uninstall.exe" "$@" "_?=$(winpath "$programs")" || status=$?
+}
+dialogs() { run_probe dialogs; }
+dialog_shows() { dialogs | grep -qF -- "$1"; }
+
+# A copy running from anywhere (here the build, as from the zip) stops a
+# silent install: it waits about 5 s, then gives up, changing nothing.
+start_game "$game"
+run_setup /S
+[[ $status != 0 && $status != 124 ]] || fail "silent install over a running game: exit code $status"
+((seconds >= 4)) || fail "silent install over a running game gave up after $seconds s, without waiting"
+[[ $(state) == "$nothing" ]] || fail "silent install over a running game changed: $(state)"
+pass "silent install while the game runs: exit code $status after $seconds s, nothing installed"
+
+# Interactively it asks; Cancel stops it with nothing changed. The pages
+# show the game's name and version where NSIS would put its own.
+setsid wine "$setup" >"$scratch/setup.log" 2>&1 </dev/null &
+setup_pid=$!
+until_true 300 dialog_shows "License Agreement" || fail "no licence page: $(dialogs)"
+dialogs >"$scratch/page.txt"
+grep -qF "Tilvornade $version" "$scratch/page.txt" || fail "the installer does not show 'Tilvornade $version': $(cat "$scratch/page.txt")"
+! grep -qi "nullsoft" "$scratch/page.txt" || fail "the installer shows NSIS's branding: $(cat "$scratch/page.txt")"
+xdotool key Return  # I Agree
+until_true 100 dialog_shows "Destination Folder" || fail "no folder page: $(dialogs)"
+xdotool key Return  # Install
+until_true 100 dialog_shows "is running" || fail "no question about the running game: $(dialogs)"
+dialog_shows "Retry" || fail "the question has no Retry: $(dialogs)"
+xdotool key Escape  # Cancel
+until_true 100 dialog_shows "Installation Aborted" || fail "no word of the stop: $(dialogs)"
+[[ $(state) == "$nothing" ]] || fail "a cancelled install changed: $(state)"
+xdotool key Escape  # closes the last page
+until_true 100 eval '! kill -0 "$setup_pid" 2>/dev/null' || fail "the stopped installer did not close: $(dialogs)"
+status=0
+wait "$setup_pid" || status=$?
+setup_pid=''
+[[ $status != 0 ]] || fail "a cancelled install ended with exit code 0"
+end_game
+pass "interactive install while the game runs: Retry or Cancel asked, Cancel changes nothing; the pages show Tilvornade $version"
+
+# Retry once the game is closed installs, and the last page offers to start
+# the game: it starts from where it was installed.
+start_game "$game"
+setsid wine "$setup" >"$scratch/setup.log" 2>&1 </dev/null &
+setup_pid=$!
+until_true 300 dialog_shows "License Agreement" || fail "no licence page: $(dialogs)"
+xdotool key Return
+until_true 100 dialog_shows "Destination Folder" || fail "no folder page: $(dialogs)"
+xdotool key Return
+until_true 100 dialog_shows "is running" || fail "no question about the running game: $(dialogs)"
+end_game
+xdotool key Return  # Retry
+until_true 300 dialog_shows "Start Tilvornade" || fail "no last page offering to start the game: $(dialogs)"
+[[ $(state) == "$complete" ]] || fail "after Retry: $(state)"
+xdotool key Return  # Finish, with the box ticked
+until_true 200 game_window_shown || fail "Finish did not start the game"
+until_true 300 eval '! kill -0 "$setup_pid" 2>/dev/null' || fail "the installer did not end after Finish"
+wait "$setup_pid" 2>/dev/null || true
+setup_pid=''
+run_probe close >/dev/null
+until_true 200 eval '[[ $(run_probe processes tilvornade.exe) == processes=0 ]]' || fail "the started game did not end"
+pass "interactive install: Retry once the game is closed installs; Finish starts the installed game"
+
+# The game ends while a silent install waits: it installs, and starts nothing.
+start_game "$game"
+setsid bash -c 'sleep 1; wine "$0" close' "$probe" >/dev/null 2>&1 </dev/null &
+closer_pid=$!
+run_setup /S
+wait "$closer_pid" || true
+[[ $status == 0 ]] || fail "silent install once the game ends: exit code $status"
+[[ $(run_probe processes tilvornade.exe) == processes=0 ]] || fail "the silent install started the game"
+wait "$game_pid" 2>/dev/null || true
+game_pid=''
+[[ $(state) == "$complete" ]] || fail "silent install once the game ends: $(state)"
+pass "silent install: waits for the game to end, then installs completely, starts nothing"
+
+# EstimatedSize counts every file installed, the uninstaller too.
+bytes=$(find "$programs" -type f -printf '%s\n' | awk '{ n += $1 } END { print n }')
+estimated=$(($(reg_value EstimatedSize)))
+((estimated * 1024 <= bytes && bytes < (estimated + 1) * 1024 + 1024)) ||
+  fail "EstimatedSize $estimated KiB for $bytes bytes of files"
+pass "EstimatedSize $estimated KiB for the $bytes bytes installed"
+
+# The installed game runs: the uninstaller gives up and leaves all of it.
+start_game "$programs/tilvornade.exe"
+run_uninstall /S
+[[ $status != 0 && $status != 124 ]] || fail "silent uninstall of a running game: exit code $status"
+[[ $(state) == "$complete" ]] || fail "silent uninstall of a running game changed: $(state)"
+end_game
+pass "silent uninstall while the game runs: exit code $status, everything left as it was"
+
+# The game's .exe cannot be written (held open, as a running program holds
+# it): the installer stops at it, before any other file or the entry.
+wine reg add "$key" /v DisplayVersion /t REG_SZ /d 0.9.0 /f >/dev/null
+printf 'the old README\r\n' >"$programs/README.txt"
+setsid wine "$probe" hold "$(winpath "$programs/tilvornade.exe")" >"$scratch/hold.txt" 2>&1 </dev/null &
+hold_pid=$!
+until_true 300 grep -q held "$scratch/hold.txt" || fail "the probe does not hold the .exe: $(cat "$scratch/hold.txt")"
+run_setup /S
+[[ $status != 0 && $status != 124 ]] || fail "silent install over an .exe that cannot be written: exit code $status"
+[[ $(reg_value DisplayVersion) == 0.9.0 ]] || fail "the entry names version $(reg_value DisplayVersion) over the old game"
+[[ $(cat "$programs/README.txt") == $'the old README\r' ]] || fail "the installer wrote other files after the game failed"
+pass "silent install over an .exe that cannot be written: exit code $status, the old install untouched"
+
+# Nor can it be removed: the uninstaller keeps the entry and the shortcut.
+run_uninstall /S
+[[ $status != 0 && $status != 124 ]] || fail "silent uninstall of an .exe that cannot be removed: exit code $status"
+[[ -f $programs/tilvornade.exe && -f $shortcut && $(reg_value DisplayVersion) == 0.9.0 ]] ||
+  fail "an uninstall that could not remove the game left: $(state)"
+stop_group "$hold_pid"
+hold_pid=''
+timeout 60 wineserver -w || true
+pass "silent uninstall of an .exe that cannot be removed: exit code $status, entry and shortcut kept"
+
+# And once nothing holds it, everything goes.
+run_setup /S
+[[ $status == 0 && $(state) == "$complete" ]] || fail "reinstall: exit code $status, $(state)"
+timeout 120 wine "$programs/uninstall.exe" /S || fail "the silent uninstall failed"
+timeout 60 wineserver -w || true
+[[ $(state) == "$nothing" && ! -e $programs ]] || fail "after the uninstall: $(state)"
+pass "reinstall and uninstall: nothing left"
