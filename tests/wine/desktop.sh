@@ -185,8 +185,8 @@ programs=$home/AppData/Local/Programs/Tilvornade
 shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tilvornade.lnk"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tilvornade'
 version=$(sed -n 's/.*tilvornade-\(.*\)-setup\.exe$/\1/p' <<<"$setup")
-reg_value() {
-  wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
+reg_value() {  # empty where the entry or the value is missing
+  { wine reg query "$key" /v "$1" 2>/dev/null || true; } | tr -d '\r' |
     awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 # state: what is installed, in one line.
@@ -298,8 +298,25 @@ start_game "$programs/tilvornade.exe"
 run_uninstall /S
 [[ $status != 0 && $status != 124 ]] || fail "silent uninstall of a running game: exit code $status"
 [[ $(state) == "$complete" ]] || fail "silent uninstall of a running game changed: $(state)"
-end_game
 pass "silent uninstall while the game runs: exit code $status, everything left as it was"
+# Interactively the uninstaller asks too; Cancel leaves everything.
+setsid wine "$programs/uninstall.exe" >"$scratch/setup.log" 2>&1 </dev/null &
+setup_pid=$!
+until_true 300 dialog_shows "Uninstall Tilvornade" || fail "no uninstall page: $(dialogs)"
+dialogs >"$scratch/page.txt"
+grep -qF "Tilvornade $version" "$scratch/page.txt" || fail "the uninstaller does not show 'Tilvornade $version': $(cat "$scratch/page.txt")"
+! grep -qi "nullsoft" "$scratch/page.txt" || fail "the uninstaller shows NSIS's branding: $(cat "$scratch/page.txt")"
+xdotool key Return  # Uninstall
+until_true 100 dialog_shows "is running" || fail "no question about the running game: $(dialogs)"
+xdotool key Escape  # Cancel
+until_true 100 dialog_shows "Aborted" || fail "no word of the stop: $(dialogs)"
+[[ $(state) == "$complete" ]] || fail "a cancelled uninstall changed: $(state)"
+xdotool key Escape
+until_true 100 eval '! dialog_shows "Tilvornade Uninstall"' || fail "the stopped uninstaller did not close: $(dialogs)"
+stop_group "$setup_pid"
+setup_pid=''
+end_game
+pass "interactive uninstall while the game runs: Retry or Cancel asked, Cancel leaves everything; the pages show Tilvornade $version"
 
 # The game's .exe cannot be written (held open, as a running program holds
 # it): the installer stops at it, before any other file or the entry.
@@ -307,7 +324,7 @@ wine reg add "$key" /v DisplayVersion /t REG_SZ /d 0.9.0 /f >/dev/null
 printf 'the old README\r\n' >"$programs/README.txt"
 setsid wine "$probe" hold "$(winpath "$programs/tilvornade.exe")" >"$scratch/hold.txt" 2>&1 </dev/null &
 hold_pid=$!
-until_true 300 grep -q held "$scratch/hold.txt" || fail "the probe does not hold the .exe: $(cat "$scratch/hold.txt")"
+until_true 300 grep -qs held "$scratch/hold.txt" || fail "the probe does not hold the .exe: $(cat "$scratch/hold.txt")"
 run_setup /S
 [[ $status != 0 && $status != 124 ]] || fail "silent install over an .exe that cannot be written: exit code $status"
 [[ $(reg_value DisplayVersion) == 0.9.0 ]] || fail "the entry names version $(reg_value DisplayVersion) over the old game"
