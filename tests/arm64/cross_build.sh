@@ -13,6 +13,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 [[ $# -eq 1 ]] || { sed -n '2,10p' "$0" >&2; exit 2; }
 dir=$1
 
+# JOBS; builds of one commit stamp one time: its own.
+source "$root/tools/packages.sh"
 source "$root/tools/source_date.sh"
 default_source_date_epoch "$root"
 
@@ -26,7 +28,7 @@ build() {  # build FOLDER CMAKE-OPTIONS...
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   fi
-  cmake --build "$folder" -j "$(nproc 2>/dev/null || echo 2)"
+  cmake --build "$folder" -j "$JOBS"
 }
 build "$dir/game" -DTILVORNADE_TESTS=OFF
 build "$dir/rules" -DTILVORNADE_TESTS=ON -DTILVORNADE_GAME_ONLY=ON
