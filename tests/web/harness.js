@@ -8,7 +8,8 @@
 // Firefox ESR headless through puppeteer-core over WebDriver BiDi; WebKitGTK
 // as MiniBrowser under WebKitWebDriver on a private Xvfb (webdriver.js).
 // The two WebDriver engines type W3C key values, so only the key and code
-// pairs a US layout gives (typable()), and a held key is hold().
+// pairs a US layout gives (typable()), and a held key is hold(); WebKit
+// gets keypad Enter and NumLock from its X server.
 //
 // Settings come from the environment (tests/web/CMakeLists.txt sets them):
 //   TV_WEB_ENGINE     chromium (default), firefox or webkit
@@ -163,8 +164,8 @@ async function launchChromium(extraArgs) {
 }
 
 // Firefox over WebDriver BiDi; puppeteer makes (and removes) its profile.
-// Firefox runs as root without a sandbox change: its content sandbox needs
-// no privileges of its own.
+// Firefox starts as root as it is: unlike Chromium's, its sandbox does not
+// refuse root, so nothing is switched off.
 async function launchFirefox() {
   return puppeteer.launch({
     browser: 'firefox',
@@ -310,10 +311,22 @@ function webdriverValue({ key, code }) {
   return value ? { value, why: '' } : { value: null, why: 'WebDriver has no key value for that key and code' };
 }
 
+// Keys WebKit gets from its X server where WebDriver cannot type them, by
+// code: the key the page sees, the X keysym. NumLock is the X server's own,
+// so a keypad key typed there after it would follow it (WebDriver's keypad
+// values name their meaning and do not).
+const X_KEYS = { NumpadEnter: ['Enter', 'KP_Enter'], NumLock: ['NumLock', 'Num_Lock'] };
+
+function xKeysym({ key, code, modifiers = 0 }) {
+  if (ENGINE !== 'webkit' || modifiers) return null;
+  const x = X_KEYS[code];
+  return x && x[0] === key ? x[1] : null;
+}
+
 // Whether this engine's way of typing can give the page exactly this key
 // and code (Chromium's can give any pair); `why` says why not.
 function typable(k) {
-  if (engine.cdp) return { ok: true, why: '' };
+  if (engine.cdp || xKeysym(k)) return { ok: true, why: '' };
   const { value, why } = webdriverValue(k);
   return { ok: value !== null, why };
 }
@@ -351,6 +364,11 @@ async function press(page, { key, code, modifiers = 0, autoRepeat = false, keyUp
     await page.cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...base, autoRepeat });
     if (keyUp) await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
     return;
+  }
+  const keysym = xKeysym({ key, code, modifiers });
+  if (keysym) {
+    if (autoRepeat || !keyUp) throw new Error(`${code} is typed on the X server: only whole presses`);
+    return page.xPress(keysym);
   }
   const value = mustType({ key, code });
   const held = heldKeys(page);

@@ -6,7 +6,9 @@
 // - MiniBrowser in automation mode reports no console output, so listeners
 //   put in front of the page's own scripts record errors (instrument());
 // - WebDriver has no repeated key-down: a held key is held on the X server,
-//   whose own auto-repeat sends the repeats (holdKey());
+//   whose own auto-repeat sends the repeats (holdKey()); the keys its
+//   driver cannot type (keypad Enter, NumLock) are typed there too
+//   (xPress());
 // - an element screenshot of a canvas comes back black above a row that
 //   depends on the viewport, so pictures are cut from the viewport's.
 'use strict';
@@ -271,6 +273,22 @@ class WebKitPage {
     await this.session.send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
   }
 
+  // One press of a key on the X server, for keys WebDriver cannot type.
+  // Done once the page has seen its key-up, as WebDriver's actions are.
+  async xPress(keysym) {
+    await this.focusWindow();
+    await this.evaluate(() => {
+      window.__tvKeyUps = 0;
+      window.__tvKeyUpListener = () => { window.__tvKeyUps++; };
+      window.addEventListener('keyup', window.__tvKeyUpListener, true);
+    });
+    // Through XTEST to the focused window, as a keyboard types: not a sent
+    // event, which toolkits may treat apart.
+    this.browser.xdotool('key', keysym);
+    await until(() => this.evaluate(() => window.__tvKeyUps > 0), `the page to see ${keysym}`);
+    await this.evaluate(() => window.removeEventListener('keyup', window.__tvKeyUpListener, true));
+  }
+
   // Holds a key on the X server until the page has seen `downs` key-downs
   // of it, its first and the server's repeats, and lets go; gives how many
   // the page saw in all (a repeat may slip in before the release).
@@ -287,13 +305,13 @@ class WebKitPage {
     }, code);
     const x = this.browser.xdotool.bind(this.browser);
     await this.focusWindow();
-    const target = await this.browser.xWindow();
-    x('keydown', '--window', target, keysym);
+    // XTEST, as in xPress(); the server's auto-repeat then acts on it.
+    x('keydown', keysym);
     try {
       await until(() => this.evaluate((n) => window.__tvHeld.downs >= n, downs),
         `${downs} key-downs of a held ${keysym}`);
     } finally {
-      x('keyup', '--window', target, keysym);
+      x('keyup', keysym);
     }
     await until(() => this.evaluate(() => new Promise((resolve) =>
       requestAnimationFrame(() => resolve(true)))), 'a frame after the release');
