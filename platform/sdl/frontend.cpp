@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -69,6 +70,18 @@ int OnLostDisplay(Display* display) {
   std::fflush(stderr);
   SignalChildren(getpid(), SIGTERM);
   std::_Exit(1);
+}
+
+// SDL wakes its own wait for events with a message to the window, sent on a
+// second connection; one sent just before the window is destroyed can reach
+// the server after it. Xlib's own handler would end the game with exit code 1
+// for that BadWindow, found when SDL closes the connection; only that error
+// is let go, any other goes on to Xlib's handler. Set before SDL starts, as
+// SDL puts back at its end the handler it found.
+XErrorHandler xlibErrorHandler = nullptr;
+int OnXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return xlibErrorHandler ? xlibErrorHandler(display, error) : 0;
 }
 
 // Copies a frame onto a surface of the same 32-bit layout as plain rows:
@@ -159,6 +172,8 @@ void Start() {
       "Start the game from a graphical desktop session.";
   if (!chosen && (!display || !*display) && (!wayland || !*wayland))
     throw EPlatformError(noDisplay);
+  XErrorHandler previous = XSetErrorHandler(OnXError);
+  if (previous != OnXError) xlibErrorHandler = previous;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw EPlatformError(std::string("cannot open a window on this display: ") + SDL_GetError());
   }
