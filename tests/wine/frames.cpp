@@ -10,10 +10,10 @@
 //     Those places, one text a line in drawing order: INDEX X Y WIDTH
 //     HEIGHT FG BG, INDEX in view::AllTexts, the box as the built-in table
 //     has it.
-//   tv_wine_frames icon XPROP_OUTPUT
-//     Exit 0 when the 32 by 32 image of an X window's _NET_WM_ICON (as
-//     `xprop -notype -f _NET_WM_ICON 32c _NET_WM_ICON` prints it) is the
-//     built-in icon pixel for pixel.
+//   tv_wine_frames icon XPROP_OUTPUT [SIDE...]
+//     Exit 0 when an X window's _NET_WM_ICON (as `xprop -notype -f
+//     _NET_WM_ICON 32c _NET_WM_ICON` prints it) holds an image of each SIDE
+//     (default 32) that is the built-in icon of that size pixel for pixel.
 // .rgb files are 8-bit R, G, B bytes, row by row from the top left.
 #include <algorithm>
 #include <cstdint>
@@ -211,7 +211,7 @@ int GdiFrame(const std::string& out, const std::vector<std::uint16_t>& keys,
   return 0;
 }
 
-int Icon(const std::string& path) {
+int Icon(const std::string& path, const std::vector<int>& sides) {
   const std::vector<unsigned char> text = ReadFile(path);
   const std::string all(text.begin(), text.end());
   const auto equals = all.find('=');
@@ -221,28 +221,39 @@ int Icon(const std::string& path) {
   std::string word;
   while (std::getline(in, word, ','))
     values.push_back(static_cast<std::uint32_t>(std::stoul(word)));
-  // The property holds images one after another: width, height, pixels.
-  for (std::size_t at = 0; at + 2 <= values.size();) {
-    const std::size_t w = values[at], h = values[at + 1];
-    if (at + 2 + w * h > values.size()) break;
-    if (w == view::IconSize && h == view::IconSize) {
-      const view::IconPixels& icon = view::IconArgb();
-      int differing = 0;
-      for (std::size_t i = 0; i < w * h; ++i) differing += values[at + 2 + i] != icon[i];
-      std::printf("32x32 window icon: %d pixels differ from the built-in icon\n", differing);
-      return differing == 0 ? 0 : 1;
+  int wrong = 0;
+  for (const int side : sides) {
+    const std::vector<std::uint32_t> icon = view::IconArgbAt(side);
+    if (icon.empty()) throw std::runtime_error("no built-in icon of " + std::to_string(side));
+    // The property holds images one after another: width, height, pixels.
+    bool found = false;
+    for (std::size_t at = 0; at + 2 <= values.size();) {
+      const std::size_t w = values[at], h = values[at + 1];
+      if (at + 2 + w * h > values.size()) break;
+      if (w == static_cast<std::size_t>(side) && h == w) {
+        int differing = 0;
+        for (std::size_t i = 0; i < w * h; ++i) differing += values[at + 2 + i] != icon[i];
+        std::printf("%dx%d window icon: %d pixels differ from the built-in icon\n", side, side,
+                    differing);
+        wrong += differing != 0;
+        found = true;
+        break;
+      }
+      at += 2 + w * h;
     }
-    at += 2 + w * h;
+    if (!found) {
+      std::printf("no %dx%d image in the window icon\n", side, side);
+      ++wrong;
+    }
   }
-  std::printf("no 32x32 image in the window icon\n");
-  return 1;
+  return wrong == 0 ? 0 : 1;
 }
 
 int Usage() {
   std::fprintf(stderr,
                "usage: tv_wine_frames gdi-frame OUT.rgb --keys FILE GDI_DIR\n"
                "       tv_wine_frames boxes --keys FILE\n"
-               "       tv_wine_frames icon XPROP_OUTPUT\n");
+               "       tv_wine_frames icon XPROP_OUTPUT [SIDE...]\n");
   return 2;
 }
 
@@ -259,7 +270,12 @@ int main(int argc, char** argv) {
                     Hex(b.fg).c_str(), Hex(b.bg).c_str());
       return 0;
     }
-    if (args.size() == 2 && args[0] == "icon") return Icon(args[1]);
+    if (args.size() >= 2 && args[0] == "icon") {
+      std::vector<int> sides;
+      for (std::size_t i = 2; i < args.size(); ++i) sides.push_back(std::stoi(args[i]));
+      if (sides.empty()) sides.push_back(view::IconSize);
+      return Icon(args[1], sides);
+    }
     return Usage();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tv_wine_frames: %s\n", e.what());

@@ -238,8 +238,10 @@ play_session() {  # play_session CASE
     fail "the size hints do not fix the size: $hints"
   xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" ||
     fail "no window icon"
-  "$frames" icon "$scratch/icon.txt" >"$scratch/icon.out" || fail "window icon: $(cat "$scratch/icon.out")"
-  pass "$font_case: X window ${width}x$height, size fixed by its hints, icon is the built-in icon"
+  # The small and the big icon of 96 dpi, each its own picture.
+  "$frames" icon "$scratch/icon.txt" 16 32 >"$scratch/icon.out" ||
+    fail "window icon: $(tr '\n' ' ' <"$scratch/icon.out")"
+  pass "$font_case: X window ${width}x$height, size fixed by its hints, icons of 16 and 32 are the built-in ones"
 
   expect_frame "title"
   keep_picture "title"
@@ -369,6 +371,12 @@ run_probe window >"$scratch/window.txt" || fail "the window probe failed"
   $(probe_value window_left) == "$left" && $(probe_value window_top) == "$top" ]] ||
   fail "192 dpi: client $(probe_value client_width)x$(probe_value client_height) at ($(probe_value window_left), $(probe_value window_top))"
 pass "192 dpi: client area $((2 * width))x$((2 * height)), window at ($left, $top)"
+# The window's icons follow the density: 32 and 64 pixels.
+xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" ||
+  fail "192 dpi: no window icon"
+"$frames" icon "$scratch/icon.txt" 32 64 >"$scratch/icon.out" ||
+  fail "192 dpi: window icon: $(tr '\n' ' ' <"$scratch/icon.out")"
+pass "192 dpi: the window's icons are the built-in ones of 32 and 64"
 expect_frame "title-at-192-dpi"
 xdotool windowfocus --sync "$window"
 step "start-at-192-dpi" "Return=13"
