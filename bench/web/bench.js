@@ -20,21 +20,7 @@ if (!process.argv[2] || !fs.existsSync(path.join(site, 'index.html')) || !(round
   process.exit(2);
 }
 
-// The site's page without the game (its code and the loader that runs
-// it), and the floor's script at the end of the body, where the canvas is in
-// place.
-function floorPage() {
-  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
-  const code = html.indexOf('<script type="text/x-tilvornade"');
-  const loader = html.indexOf('<script>', code);
-  const end = html.indexOf('</script>', loader);
-  if (code < 0 || loader < 0 || end < 0 || !html.includes('</body>')) {
-    throw new Error('index.html has no game in it');
-  }
-  const script = fs.readFileSync(path.join(__dirname, 'floor.js'), 'utf8');
-  const page = html.slice(0, code) + html.slice(end + '</script>'.length);
-  return page.replace('</body>', `<script>\n${script}</script>\n</body>`);
-}
+const floorPage = () => require('./floor_page.js')(site);
 
 const median = (values) => {
   const s = [...values].sort((a, b) => a - b);
@@ -59,15 +45,34 @@ function probe() {
   };
 }
 
-async function firstFrame(browser, url) {
+async function shownAt(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.firstFrame && window.firstFrame.shown > 0, { timeout: 15000 });
+  return page.evaluate(() => window.firstFrame.shown);
+}
+
+// The first frame of a first visit, in a browser context of its own; with
+// `again`, also that of the next visit, once the page's service worker is
+// active and serves it.
+async function firstFrame(browser, url, again = false) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
     await page.setViewport({ width: 1000, height: 800 });
     await page.evaluateOnNewDocument(probe);
-    await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.firstFrame && window.firstFrame.shown > 0, { timeout: 15000 });
-    return await page.evaluate(() => window.firstFrame.shown);
+    const first = await shownAt(page, url);
+    if (!again) return first;
+    await page.evaluate(async () => {
+      const { active } = await navigator.serviceWorker.ready;
+      if (active.state !== 'activated') {
+        await new Promise((resolve) => active.addEventListener('statechange', resolve, { once: true }));
+      }
+    });
+    const second = await shownAt(page, url);
+    if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) {
+      throw new Error('the second visit did not come from the service worker');
+    }
+    return [first, second];
   } finally {
     await context.close();
   }
@@ -114,11 +119,16 @@ async function main() {
     // spell of the machine falls on both.
     const game = [];
     const floor = [];
+    const second = [];
     await firstFrame(browser, server.url);
     await firstFrame(browser, `${floorServer.url}floor.html`);
     for (let r = 0; r < rounds; r++) {
       const pair = [
-        async () => game.push(await firstFrame(browser, server.url)),
+        async () => {
+          const [one, two] = await firstFrame(browser, server.url, true);
+          game.push(one);
+          second.push(two);
+        },
         async () => floor.push(await firstFrame(browser, `${floorServer.url}floor.html`)),
       ];
       if (r % 2) pair.reverse();
@@ -135,11 +145,14 @@ async function main() {
 
     const siteBytes = fs.readdirSync(site).reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
     const firstRatio = median(game) / median(floor);
+    const secondRatio = median(second) / median(game);
     const key = median(keyTimes);
     const rows = [
       ['site', `${(siteBytes / 1024).toFixed(1)} KiB`, 'budget 200 KiB'],
       ['first frame', `${median(game).toFixed(1)} ms`, `floor ${median(floor).toFixed(1)} ms`,
         `ratio ${firstRatio.toFixed(2)} (budget 1.5)`],
+      ['second visit', `${median(second).toFixed(1)} ms`, 'served by the service worker',
+        `ratio ${secondRatio.toFixed(2)} to the first visit (budget 1)`],
       ['one key', `${(key * 1000).toFixed(0)} µs`, `floor ${(median(floorTimes) * 1000).toFixed(0)} µs`,
         `ratio ${(key / median(floorTimes)).toFixed(2)} (budget 1 ms a key)`],
     ];
@@ -148,6 +161,7 @@ async function main() {
     const missed = [];
     if (siteBytes > 200 * 1024) missed.push('site size');
     if (firstRatio > 1.5) missed.push('first frame');
+    if (secondRatio > 1) missed.push('second visit');
     if (key > 1) missed.push('key');
     if (missed.length) {
       console.log(`over budget: ${missed.join(', ')}`);

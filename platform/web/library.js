@@ -176,7 +176,12 @@ mergeInto(LibraryManager.library, {
     showFocus: function (focused) {
       var hint = TvWeb.element('focus-hint');
       if (hint) hint.hidden = focused;
-      document.documentElement.classList.toggle('playing', focused);
+    },
+
+    // Work that the first frame on the screen need not wait for: done once
+    // the display frame after this one has been drawn.
+    afterPaint: function (work) {
+      requestAnimationFrame(function () { setTimeout(work, 0); });
     },
 
     // A zoom or a move to another screen changes the ratio; the query for
@@ -194,11 +199,11 @@ mergeInto(LibraryManager.library, {
       _tv_rescale();
     },
 
-    // The icon's bytes are copied now; drawing and encoding them waits for
-    // the display frame after the first one, which nothing else needs.
+    // The icon's bytes are copied now; drawing and encoding them waits until
+    // the first frame is on the screen.
     setFavicon: function (pixels, size) {
       var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, size * size * 4).slice();
-      requestAnimationFrame(function () {
+      TvWeb.afterPaint(function () {
         var art = document.createElement('canvas');
         art.width = size;
         art.height = size;
@@ -264,10 +269,9 @@ mergeInto(LibraryManager.library, {
   tv_web_show: function () {
     var canvas = TvWeb.canvas;
     canvas.hidden = false;
-    document.documentElement.classList.add('running');
-    // Focusing needs the page laid out: done with the next display frame,
-    // so the first frame goes on the canvas without waiting for the layout.
-    requestAnimationFrame(function () {
+    // Focusing needs the page laid out: done once the first frame is on the
+    // screen, so that frame waits for nothing but the page's own layout.
+    TvWeb.afterPaint(function () {
       canvas.focus({ preventScroll: true });
       TvWeb.showFocus(document.activeElement === canvas && document.hasFocus());
     });
