@@ -147,8 +147,10 @@ for section in NAME SYNOPSIS CONTROLS QUITTING 'EXIT STATUS' ENVIRONMENT FILES B
 done
 grep -q 'F11' "$scratch/manual.txt" || fail "the manual page does not show the controls"
 desktop=$scratch/root/usr/share/applications/$app_id.desktop
-grep -qx 'Exec=/usr/games/tilvornade' "$desktop" && grep -qx 'TryExec=/usr/games/tilvornade' "$desktop" ||
-  fail "the menu entry does not name /usr/games/tilvornade: $(grep Exec "$desktop")"
+for key in Exec TryExec; do
+  grep -qx "$key=/usr/games/tilvornade" "$desktop" ||
+    fail "the menu entry's $key is not /usr/games/tilvornade: $(grep "^$key=" "$desktop")"
+done
 
 mkdir -p "$out"
 rm -f "$out"/*.deb

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2154  # sets frames.sh's variables; the caller sets scratch
 # Sourced by the install checks, after tests/support/xvfb.sh and
 # tests/support/frames.sh.
 #
