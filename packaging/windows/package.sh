@@ -14,15 +14,8 @@ for tool in makensis zip; do
   command -v "$tool" >/dev/null || { echo "package.sh: $tool not found (apt-get install nsis zip)" >&2; exit 1; }
 done
 
-# One time for every file and folder of both downloads, so one commit makes
-# the same bytes wherever and whenever it is built: SOURCE_DATE_EPOCH, or
-# else the last commit's time (a tree without git history gets a fixed day).
-epoch=${SOURCE_DATE_EPOCH:-}
-if [[ -z $epoch ]]; then
-  epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null || true)
-fi
-[[ -n $epoch ]] || epoch=$(TZ=UTC date -d '2026-01-01 00:00:00' +%s)
-[[ $epoch =~ ^[0-9]+$ ]] || { echo "package.sh: SOURCE_DATE_EPOCH is not a number: $epoch" >&2; exit 1; }
+# One time for every file and folder of both downloads.
+epoch=$("$here/epoch.sh")
 
 stage=$out/stage/Tilvornade
 rm -rf "$out/stage"

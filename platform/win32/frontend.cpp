@@ -50,7 +50,7 @@ struct TWin32 {
   HICON bigIcon = nullptr, smallIcon = nullptr;  // ours, destroyed once replaced
   // Held for the whole run, so the installer and the uninstaller know the
   // game runs; closed by Windows when the process ends.
-  HANDLE running_mutex = nullptr;
+  HANDLE runningMutex = nullptr;
   // The core's events come only from inside RunLoop; a paint that Windows
   // sends earlier (ShowWindow's) shows the frame and nothing else.
   bool running = false;
@@ -272,7 +272,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 void Start() {
   TWin32& s = State();
   s.instance = GetModuleHandleW(nullptr);
-  if (!s.running_mutex) s.running_mutex = CreateMutexW(nullptr, FALSE, TILVORNADE_RUNNING_MUTEX);
+  if (!s.runningMutex) s.runningMutex = CreateMutexW(nullptr, FALSE, TILVORNADE_RUNNING_MUTEX);
   if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
     s.getDpiForWindow = Lookup<GetDpiForWindowFn>(user32, "GetDpiForWindow");
     s.adjustForDpi = Lookup<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
