@@ -51,7 +51,10 @@ mergeInto(LibraryManager.library, {
     // The canvas's transform: moved by (x, y) CSS pixels onto whole device
     // pixels, then scaled to its size on the page.
     place: function (x, y) {
-      TvWeb.canvas.style.transform = 'translate(' + x + 'px, ' + y + 'px) scale(' +
+      // None at all where there is nothing to do (a ratio of 1 or 2 on a
+      // desktop): the canvas is then drawn as the page's plain content.
+      var none = x === 0 && y === 0 && TvWeb.scale[0] === 1 && TvWeb.scale[1] === 1;
+      TvWeb.canvas.style.transform = none ? '' : 'translate(' + x + 'px, ' + y + 'px) scale(' +
         TvWeb.scale[0] + ', ' + TvWeb.scale[1] + ')';
     },
 
