@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by dev.sh and the front ends' build scripts.
 #
 # default_source_date_epoch ROOT

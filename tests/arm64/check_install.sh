@@ -6,14 +6,16 @@
 #   check_install.sh CMAKE NATIVE_BUILD_DIR ARM64_BUILD_DIR GAMESDIR
 set -euo pipefail
 [[ $# -eq 4 ]] || { sed -n '2,7p' "$0" >&2; exit 2; }
-cmake=$1 native=$2 arm64=$3 gamesdir=$4
+cmake=$1 gamesdir=$4
+declare -A build_dir=([native]=$2 [arm64]=$3)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for side in native arm64; do
-  DESTDIR=$scratch/$side "$cmake" --install "${!side}" --prefix /usr >"$scratch/$side.log" 2>&1 ||
-    fail "cmake --install ${!side}: $(cat "$scratch/$side.log")"
+  DESTDIR=$scratch/$side "$cmake" --install "${build_dir[$side]}" --prefix /usr \
+    >"$scratch/$side.log" 2>&1 ||
+    fail "cmake --install ${build_dir[$side]}: $(cat "$scratch/$side.log")"
   (cd "$scratch/$side" && find . -type f | sort) >"$scratch/$side.files"
 done
 diff -u "$scratch/native.files" "$scratch/arm64.files" >"$scratch/files.diff" ||

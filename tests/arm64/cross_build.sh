@@ -14,7 +14,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 dir=$1
 
 # JOBS; builds of one commit stamp one time: its own.
+# shellcheck source=/dev/null
 source "$root/tools/packages.sh"
+# shellcheck source=/dev/null
 source "$root/tools/source_date.sh"
 default_source_date_epoch "$root"
 

@@ -47,6 +47,7 @@ fi
 # else debian/changelog's date, which the copy has too; the front ends'
 # build scripts take it or else the last commit's time, which the copy,
 # without history, is given here.
+# shellcheck source=/dev/null
 source "$root/tools/source_date.sh"
 front_end_time=()
 epoch=$(default_source_date_epoch "$src" && echo "${SOURCE_DATE_EPOCH:-}")
