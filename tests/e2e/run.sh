@@ -133,21 +133,8 @@ keep_picture "window-title"
 
 xdotool windowfocus --sync "$window"
 
-step "start" "Return=13"
-step "take-out-mode" "z=90"
 # The keypad arrows with NumLock off are arrows.
-step "choose-stock-piece" "Down=40" "#KP_Down=40"
-step "mirror" "x=88"
-step "take-out" "#KP_Enter=13"
-step "shift" "Right=39" "Down=40"
-step "turn" "F9=120"
-step "put-down" "Return=13"
-keep_picture "window-in-play"
-step "lift" "Return=13"
-step "shift-lifted" "#KP_Left=37"
-step "put-down-again" "Return=13"
-# Shift is a key of its own and leaves the code of Z alone.
-step "take-out-mode-again" "shift+z=16,90"
+step_through_play "window-in-play"
 step "store-mode" "F11=122"
 step "store" "Return=13"
 # The keypad 0 with NumLock on is keypad 0.

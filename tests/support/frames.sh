@@ -236,3 +236,25 @@ expect_auto_repeat() {
     fail "held Right: one press and many look the same in the reference; the test proves nothing"
   expect_frame "held-right-repeats"
 }
+
+# step_through_play PICTURE: a game's first keys one step at a time, with
+# NumLock off, each frame compared: start, take a piece out (chosen with the
+# keypad's Down, mirrored, taken with the keypad's Enter), shift, turn and
+# put it down (the window kept as PICTURE), lift it, shift it with the
+# keypad, put it down again, and Shift+Z: Shift is a key of its own and
+# leaves the code of Z alone.
+step_through_play() {
+  step "start" "Return=13"
+  step "take-out-mode" "z=90"
+  step "choose-stock-piece" "Down=40" "#KP_Down=40"
+  step "mirror" "x=88"
+  step "take-out" "#KP_Enter=13"
+  step "shift" "Right=39" "Down=40"
+  step "turn" "F9=120"
+  step "put-down" "Return=13"
+  keep_picture "$1"
+  step "lift" "Return=13"
+  step "shift-lifted" "#KP_Left=37"
+  step "put-down-again" "Return=13"
+  step "take-out-mode-again" "shift+z=16,90"
+}

@@ -259,22 +259,10 @@ play_session() {  # play_session CASE
   if numlock on; then xdotool key Num_Lock; fi
   numlock off || fail "cannot turn NumLock off"
 
-  step "start" "Return=13"
-  step "take-out-mode" "z=90"
   # With NumLock off the keypad arrows are arrows.
-  step "choose-stock-piece" "Down=40" "#KP_Down=40"
-  step "mirror" "x=88"
-  step "take-out" "#KP_Enter=13"
-  step "shift" "Right=39" "Down=40"
-  step "turn" "F9=120"
-  step "put-down" "Return=13"
-  keep_picture "play"
-  step "lift" "Return=13"
-  step "shift-lifted" "#KP_Left=37"
-  step "put-down-again" "Return=13"
-  # Shift and Alt are keys of their own and leave the code of Z alone; with
+  step_through_play "play"
+  # Alt, like Shift, is a key of its own and leaves the code of Z alone; with
   # Alt the key comes as WM_SYSKEYDOWN and still reaches the game.
-  step "take-out-mode-again" "shift+z=16,90"
   step "store-mode-with-alt" "alt+z=18,90"
   step "store" "Return=13"
   step "move-mode-f11" "F11=122"
