@@ -140,6 +140,17 @@ command -v x86_64-w64-mingw32-objdump >/dev/null || fail "x86_64-w64-mingw32-obj
 dlls=$(x86_64-w64-mingw32-objdump -p "$game" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
 [[ $dlls == "GDI32.DLL IMM32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL " ]] || fail "the .exe imports $dlls"
 pass ".exe imports only $dlls"
+# The header: subsystem 6.1 (the calls it makes and the Windows versions its
+# manifest names), terminal-server aware, and no link time, so two builds
+# of one commit are the same bytes.
+header=$(x86_64-w64-mingw32-objdump -p "$game")
+header_value() { awk -v name="$1" '$1 == name { print $2; exit }' <<<"$header"; }
+[[ $(header_value MajorSubsystemVersion) == 6 && $(header_value MinorSubsystemVersion) == 1 ]] ||
+  fail "the .exe's subsystem version is $(header_value MajorSubsystemVersion).$(header_value MinorSubsystemVersion), not 6.1"
+grep -q 'TERMINAL_SERVICE_AWARE' <<<"$header" || fail "the .exe is not terminal-server aware"
+[[ $(grep -m1 '^Time/Date' <<<"$header") == *'1970'* ]] ||
+  fail "the .exe carries its link time: $(grep -m1 '^Time/Date' <<<"$header")"
+pass ".exe: subsystem 6.1, terminal-server aware, no link time"
 [[ ${zips[0]} == */tilvornade-$version-windows-x64.zip ]] || fail "zip name ${zips[0]}"
 listing=$(cd "$scratch" && cmake -E tar tf "${zips[0]}" | sort | tr '\n' ' ')
 [[ $listing == "Tilvornade/ Tilvornade/LICENSE.txt Tilvornade/README.txt Tilvornade/tilvornade.exe " ||
