@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Makes the two downloads of the Windows game from a built tilvornade.exe:
-#   package.sh EXE ICON VERSION OUT_DIR
+#   package.sh EXE ICON VERSION CONTROLS OUT_DIR
+# CONTROLS is the controls table as plain text, made from the one source
+# (game/controls.txt); it takes the place of README.txt's @CONTROLS@ line.
 # OUT_DIR/tilvornade-VERSION-windows-x64.zip   the game, README.txt, LICENSE.txt
 # OUT_DIR/tilvornade-VERSION-setup.exe         the per-user installer (NSIS)
 # Texts get Windows line ends and README.txt a UTF-8 byte order mark, so
 # every Notepad shows its Japanese labels.
 set -euo pipefail
-[[ $# -eq 4 ]] || { sed -n '2,5p' "$0" >&2; exit 2; }
-exe=$1 icon=$2 version=$3 out=$4
+usage='usage: package.sh EXE ICON VERSION CONTROLS OUT_DIR'
+[[ $# -eq 5 ]] || { echo "$usage" >&2; exit 2; }
+exe=$1 icon=$2 version=$3 controls=$4 out=$5
+[[ -s $controls ]] || { echo "package.sh: no controls table in $controls" >&2; exit 1; }
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 for tool in makensis zip; do
@@ -23,7 +27,8 @@ mkdir -p "$stage"
 cp "$exe" "$stage/tilvornade.exe"
 {
   printf '\xef\xbb\xbf'
-  sed -e "s/@PROJECT_VERSION@/$version/g" -e 's/$/\r/' "$here/README.txt"
+  sed -e "s/@PROJECT_VERSION@/$version/g" -e "/^@CONTROLS@\$/{r $controls" -e 'd;}' "$here/README.txt" |
+    sed -e 's/$/\r/'
 } >"$stage/README.txt"
 sed -e 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
 # Modes of their own, not the build's umask; the folder's time too, which

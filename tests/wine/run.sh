@@ -157,6 +157,18 @@ listing=$(cd "$scratch" && cmake -E tar tf "${zips[0]}" | sort | tr '\n' ' ')
   $listing == "Tilvornade/LICENSE.txt Tilvornade/README.txt Tilvornade/tilvornade.exe " ]] ||
   fail "zip holds: $listing"
 pass "zip holds the game, README.txt and LICENSE.txt"
+# Its README tells the controls from the one source, in Windows line ends.
+controls=$windows/controls/controls.txt
+[[ -s $controls ]] || fail "no controls table in the Windows build"
+mkdir -p "$scratch/zip"
+(cd "$scratch/zip" && cmake -E tar xf "${zips[0]}" Tilvornade/README.txt)
+tr -d '\r' <"$scratch/zip/Tilvornade/README.txt" >"$scratch/readme.txt"
+grep -q $'\r$' "$scratch/zip/Tilvornade/README.txt" || fail "README.txt has no Windows line ends"
+! grep -q '@[A-Z_]*@' "$scratch/readme.txt" || fail "README.txt keeps a placeholder"
+grep -qxFf "$controls" "$scratch/readme.txt" &&
+  [[ $(grep -cxFf "$controls" "$scratch/readme.txt") -eq $(wc -l <"$controls") ]] ||
+  fail "README.txt does not hold the controls table"
+pass "README.txt holds the controls table"
 
 # ---- One game session -------------------------------------------------------
 
