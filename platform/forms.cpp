@@ -90,10 +90,12 @@ void TApplication::ShowException(const std::string& message) {
 void Guard(const std::function<void()>& handler) noexcept { Application->Guard(handler); }
 
 void TApplication::Terminate() {
-  delete mainForm_;
-  mainForm_ = nullptr;
+  // The window goes first: the front end may read the shown frame, which the
+  // form owns, until Stop. The form's destructor calls no front end.
   if (started_) frontend::Stop();
   started_ = false;
+  delete mainForm_;
+  mainForm_ = nullptr;
 }
 
 }  // namespace platform

@@ -2,9 +2,18 @@
 // Tests, tools and benchmarks draw through it on any machine.
 #include "platform/frontend.h"
 
+#include "platform/null/last_frame.h"
 #include "platform/text.h"
 
 namespace platform::frontend {
+
+namespace {
+// Kept as Win32 keeps it, so that Stop can read it as a real front end may.
+const TCanvas* shown = nullptr;
+std::vector<TColor> readAtStop;
+}  // namespace
+
+const std::vector<TColor>& FrameReadAtStop() { return readAtStop; }
 
 void Start() {}
 
@@ -13,7 +22,7 @@ std::unique_ptr<TTextSource> SystemTextSource(const TFontDesc&) { return nullptr
 
 void OpenWindow(const TWindowDesc&, TWindowEvents) {}
 void ShowWindow() {}
-void Present(const TCanvas&) {}
+void Present(const TCanvas& frame) { shown = &frame; }
 
 // No window to close: the loop is over as soon as it starts.
 bool RunLoop() { return true; }
@@ -21,6 +30,13 @@ bool RunLoop() { return true; }
 // No box to show: the core has written the message on standard error.
 void ShowMessage(const std::string&, const std::string&) {}
 
-void Stop() {}
+void Stop() {
+  readAtStop.clear();
+  if (shown) {
+    for (int y = 0; y < shown->Height(); ++y)
+      readAtStop.insert(readAtStop.end(), shown->Row(y), shown->Row(y) + shown->Width());
+  }
+  shown = nullptr;
+}
 
 }  // namespace platform::frontend
