@@ -86,9 +86,9 @@ void Start();
 // A text source that draws with the system's font for `font`: a text over
 // an opaque box of the brush colour (see TTextSource in platform/text.h).
 // nullptr where the system has none of the font's families, or no fonts
-// of its own to offer; the core then draws from its built-in table. Throws,
-// saying what to install, where the system is expected to have such a font
-// and has none.
+// of its own to offer; the core then draws from its built-in table. Where
+// the system is expected to have such a font and has none, the call, or the
+// source's first use (the core's Preload), throws saying what to install.
 std::unique_ptr<TTextSource> SystemTextSource(const TFontDesc& font);
 
 // Opens the one window, hidden until ShowWindow. Throws EPlatformError.
