@@ -3,9 +3,10 @@
 // each front end turns its system's keys into them. Standard library only.
 //
 // Each code is one line `inline constexpr TVirtualKey Name = 0x..;`: the
-// web page's key table (platform/web/keys.js) is generated from these lines
-// at build time, so keep that form. The names are those of the Windows
-// headers without their VK_ prefix, which windows.h takes for its macros.
+// web page's key table, keys.js in the build folder, is generated from these
+// lines and platform/web/keys.js.in at build time, so keep that form. The
+// names are those of the Windows headers without their VK_ prefix, which
+// windows.h takes for its macros.
 #pragma once
 
 #include <cstdint>
