@@ -215,13 +215,17 @@ test('the title, the controls table and the favicon drawn from the built-in icon
   const page = await h.newPage(browser);
   await h.openGame(page, server.url);
   assert.equal(await page.title(), h.facts.name);
-  // The keys of the controls table are those of the one controls source
-  // (its table as the build writes it for the page).
-  const rows = await page.$$eval('#controls tr', (trs) => trs.map((tr) => tr.querySelector('th').textContent));
+  // The controls table says, key for key and word for word, what the one
+  // controls source says (its table as the build writes it for the page,
+  // from which the README's comes too), with its key and label markup.
+  const rows = await page.$$eval('#controls tr', (trs) => trs.map((tr) =>
+    [...tr.children].map((cell) => `${cell.localName}:${cell.innerHTML}`)));
   const source = fs.readFileSync(h.setting('TV_CONTROLS_HTML'), 'utf8');
-  const keys = [...source.matchAll(/<th>(.*?)<\/th>/g)].map((m) => m[1].replace(/<[^>]*>/g, ''));
-  assert.ok(keys.length > 0, 'no keys in the controls source');
-  assert.deepEqual(rows, keys);
+  const expected = [...source.matchAll(/<tr><th>(.*?)<\/th><td>(.*?)<\/td><\/tr>/g)]
+    .map((m) => [`th:${m[1]}`, `td:${m[2]}`]);
+  assert.ok(expected.length > 0, 'no rows in the controls source');
+  assert.equal(expected.length, source.split('<tr>').length - 1, 'a row of the source not read');
+  assert.deepEqual(rows, expected);
 
   const href = await page.$eval('link[rel~="icon"]', (link) => link.href);
   assert.match(href, /^data:image\/png;base64,/);
