@@ -29,7 +29,7 @@ int tv_web_room_factor(int width, int height);
 double tv_web_usable_width();
 double tv_web_usable_height();
 void tv_web_set_css_size(double width, double height);
-void tv_web_message(const char* title, const char* text);
+void tv_web_message(const char* text);
 void tv_web_stop();
 }
 
@@ -152,9 +152,10 @@ bool RunLoop() {
 }
 
 // The core has written the message on standard error, which is the
-// console's error log here.
-void ShowMessage(const std::string& title, const std::string& text) {
-  tv_web_message(title.c_str(), text.c_str());
+// console's error log here. The page's box beside the frame has no title
+// bar: the text alone.
+void ShowMessage(const std::string& /*title*/, const std::string& text) {
+  tv_web_message(text.c_str());
 }
 
 void Stop() {

@@ -350,7 +350,7 @@ mergeInto(LibraryManager.library, {
 
   tv_web_message__deps: ['$TvWeb'],
   // The console has it already: the core writes it on standard error.
-  tv_web_message: function (title, text) {
+  tv_web_message: function (text) {
     text = UTF8ToString(text);
     var box = TvWeb.element('message');
     if (box) {
