@@ -4,9 +4,12 @@
 // nothing computed. The benchmark times the game against it.
 (function () {
   'use strict';
-  var frame = new ImageData(360, 396);
+  // The canvas has the frame's size: the build writes it into the page
+  // from the game's facts.
+  var canvas = document.getElementById('screen');
+  var frame = new ImageData(canvas.width, canvas.height);
   new Uint32Array(frame.data.buffer).fill(0xff000000);
-  var context = document.getElementById('screen').getContext('2d', { alpha: false });
+  var context = canvas.getContext('2d', { alpha: false });
   context.putImageData(frame, 0, 0);
   window.floor = { frame: frame, context: context };
 })();
