@@ -63,8 +63,9 @@ test('the manifest makes the page installable, with crisp icons and a maskable o
   assert.deepEqual(installabilityErrors, []);
 
   const manifest = JSON.parse(fs.readFileSync(path.join(dir, 'manifest.webmanifest'), 'utf8'));
-  assert.equal(manifest.name, await page.title());
-  assert.equal(manifest.short_name, 'Tilvornade');
+  assert.equal(manifest.name, h.facts.name);
+  assert.equal(manifest.short_name, h.facts.name);
+  assert.equal(await page.title(), h.facts.name);
   assert.equal(manifest.display, 'standalone');
   const background = await page.evaluate(() => getComputedStyle(document.documentElement).backgroundColor);
   const hex = (c) => `#${c.match(/\d+/g).slice(0, 3).map((n) => Number(n).toString(16).padStart(2, '0')).join('')}`;
