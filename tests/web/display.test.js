@@ -62,23 +62,19 @@ function checkBlocks(shot, box, frame, factor) {
   return { bad, first };
 }
 
-// [device pixel ratio, whole factor by the desktop rule, whether the
-// picture is checked]. Where the frame's width times f over the ratio falls
-// between the layout's 64ths of a CSS pixel (zoom at 90 % or 110 %, a ratio
-// of 1.75) Chromium cannot be asked for exactly that many device pixels,
-// and its own screenshot there is a device pixel off whatever the size asked
-// for (a canvas of 720.02 device pixels comes out 719, one of 720.13 comes
-// out 721): there only the size is checked, also in Firefox, which lays out
-// in 60ths of a CSS pixel. WebKitGTK has the whole ratios of its GDK scale,
-// each a browser of its own.
+// [device pixel ratio, whole factor by the desktop rule]. The canvas keeps
+// its own size in the layout and is scaled by a transform to a corner on a
+// whole device pixel (library.js), so also at zoom 90 % and 110 % and at a
+// ratio of 1.75 its device pixels are exactly the frame's (zoom.test.js
+// looks at more ratios, into a game). WebKitGTK has the whole ratios of its
+// GDK scale, each a browser of its own.
 const RATIOS = h.engine.emulatesRatio ? [
-  [0.9, 1, false], [1, 1, true], [1.1, 1, false], [1.25, 1, true], [1.5, 1, true],
-  [1.75, 2, false], [2, 2, true], [2.5, 2, true], [3, 3, true],
-] : [[1, 1, true], [2, 2, true], [3, 3, true]];
+  [0.9, 1], [1, 1], [1.1, 1], [1.25, 1], [1.5, 1], [1.75, 2], [2, 2], [2.5, 2], [3, 3],
+] : [[1, 1], [2, 2], [3, 3]];
 // Small enough for WebKit's window at ratio 3 on its private screen.
 const VIEW = { width: 640, height: 520 };
 
-for (const [dpr, factor, pictured] of RATIOS) {
+for (const [dpr, factor] of RATIOS) {
   test(`device pixel ratio ${dpr}: factor ${factor}, every frame pixel a ${factor}x${factor} block`, async (t) => {
     let own = null;
     if (!h.engine.emulatesRatio) {
@@ -92,9 +88,9 @@ for (const [dpr, factor, pictured] of RATIOS) {
     assert.ok(Math.abs(box.dpr - dpr) < 1e-6, `ratio ${box.dpr}`);
     assert.ok(Math.abs(box.width * dpr - h.WIDTH * factor) < 0.05, `canvas ${box.width} CSS px wide`);
     assert.ok(Math.abs(box.height * dpr - h.HEIGHT * factor) < 0.05, `canvas ${box.height} CSS px high`);
-    if (!pictured) return page.close();
     const shot = h.decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
-    assert.equal(shot.width, Math.round(VIEW.width * dpr));
+    // The view in device pixels, give or take the one Firefox cuts (575 at 0.9).
+    assert.ok(Math.abs(shot.width - VIEW.width * dpr) <= 1, `screenshot ${shot.width} device pixels wide`);
     const result = checkBlocks(shot, box, h.reference([]), factor);
     if (result.bad) {
       const dir = process.env.TV_WEB_ARTIFACTS;
