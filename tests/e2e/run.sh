@@ -133,15 +133,16 @@ keep_picture "window-title"
 
 xdotool windowfocus --sync "$window"
 
-# The keypad arrows with NumLock off are arrows.
-step_through_play "window-in-play"
-step "store-mode" "F11=122"
-step "store" "Return=13"
-# The keypad 0 with NumLock on is keypad 0.
-step "numlock-keypad-0-title" "Num_Lock=144" "#KP_Insert=96"
-numlock on || fail "NumLock did not come on"
-step "numlock-off-start" "Num_Lock=144" "Return=13"
-step "digit-0-title" "0=48"
+after_step() {
+  case $1 in
+    put-down) keep_picture "window-in-play" ;;
+    numlock-keypad-0-title) numlock on || fail "NumLock did not come on" ;;
+  esac
+}
+# The keypad arrows with NumLock off are arrows; the keypad 0 with NumLock
+# on is keypad 0.
+play_steps play
+play_steps store-and-numlock
 
 # ---- A flood of keys -------------------------------------------------------
 

@@ -2,7 +2,8 @@
 # Sourced by the scripts that compare a real window with the
 # frames tv_render_keys draws without one (tests/e2e/run.sh, displays.sh,
 # tests/wine/run.sh): the game's facts, the keys sent so far, the reference
-# frame for them, and waiting until the window shows it.
+# frame for them, waiting until the window shows it, and the steps they
+# all play (scenario.steps).
 #
 # The caller sets:
 #   render_keys    the tv_render_keys binary
@@ -16,6 +17,8 @@
 
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+# The steps the real-window tests share (play_steps).
+scenario_steps=$(dirname "${BASH_SOURCE[0]}")/scenario.steps
 
 # read_facts: sets game_name, width, height, left and top (the game's name,
 # its frame size and where its window asks to stand) from tv_render_keys.
@@ -237,24 +240,26 @@ expect_auto_repeat() {
   expect_frame "held-right-repeats"
 }
 
-# step_through_play PICTURE: a game's first keys one step at a time, with
-# NumLock off, each frame compared: start, take a piece out (chosen with the
-# keypad's Down, mirrored, taken with the keypad's Enter), shift, turn and
-# put it down (the window kept as PICTURE), lift it, shift it with the
-# keypad, put it down again, and Shift+Z: Shift is a key of its own and
-# leaves the code of Z alone.
-step_through_play() {
-  step "start" "Return=13"
-  step "take-out-mode" "z=90"
-  step "choose-stock-piece" "Down=40" "#KP_Down=40"
-  step "mirror" "x=88"
-  step "take-out" "#KP_Enter=13"
-  step "shift" "Right=39" "Down=40"
-  step "turn" "F9=120"
-  step "put-down" "Return=13"
-  keep_picture "$1"
-  step "lift" "Return=13"
-  step "shift-lifted" "#KP_Left=37"
-  step "put-down-again" "Return=13"
-  step "take-out-mode-again" "shift+z=16,90"
+# play_steps SECTION: the steps of SECTION in scenario.steps, one by one,
+# each with step; after each, after_step LABEL, which a caller may redefine
+# to check or keep more there.
+after_step() { :; }
+play_steps() {
+  local section=$1 line current='' played=0
+  local -a lines words
+  mapfile -t lines <"$scenario_steps" || fail "cannot read $scenario_steps"
+  for line in "${lines[@]}"; do
+    [[ $line =~ ^[[:space:]]*(#|$) ]] && continue
+    if [[ $line =~ ^\[(.*)\]$ ]]; then
+      current=${BASH_REMATCH[1]}
+      continue
+    fi
+    [[ $current == "$section" ]] || continue
+    read -ra words <<<"$line"
+    ((${#words[@]} >= 2)) || fail "$scenario_steps: a step without keys: $line"
+    step "${words[@]}"
+    after_step "${words[0]}"
+    played=$((played + 1))
+  done
+  ((played > 0)) || fail "$scenario_steps: no steps in [$section]"
 }

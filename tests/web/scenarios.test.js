@@ -6,11 +6,14 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const test = require('node:test');
 const h = require('./harness.js');
 
-// Keys by their X keysym names as in the desktop test; `vk` is what the game
-// must be handed. Keypad keys come with NumLock off unless named "on".
+// Keys by their X keysym names as in the desktop tests; `vk` is what the game
+// must be handed. Keypad keys come with NumLock off, but for KP_Insert, which
+// the steps send with NumLock on: the keypad 0.
 // `instead`: the key of the same command, where the engine cannot type this
 // one (null: a key the game ignores, left out there).
 const K = {
@@ -29,9 +32,38 @@ const K = {
   F9: { key: 'F9', code: 'F9', vk: 120 },
   F11: { key: 'F11', code: 'F11', vk: 122 },
   Num_Lock: { key: 'NumLock', code: 'NumLock', vk: 144, instead: null },
-  KP_0_on: { key: '0', code: 'Numpad0', vk: 96 },
+  KP_Insert: { key: '0', code: 'Numpad0', vk: 96 },
   0: { key: '0', code: 'Digit0', vk: 48 },
 };
+
+// The steps the desktop tests play too, by section (see the file): each a
+// label and its keys, as entries of K; Shift+letter as { shift: K[letter] }.
+function readSteps() {
+  const file = path.join(__dirname, '..', 'support', 'scenario.steps');
+  const sections = new Map();
+  let steps = null;
+  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
+    if (/^\s*(#|$)/.test(line)) continue;
+    const header = /^\[(.*)\]$/.exec(line);
+    if (header) {
+      sections.set(header[1], (steps = []));
+      continue;
+    }
+    const [label, ...tokens] = line.trim().split(/\s+/);
+    assert.ok(steps && tokens.length > 0, `${file}: not a step in a section: ${line}`);
+    const keys = tokens.map((token) => {
+      const [name, codes] = token.split('=');
+      const shifted = name.startsWith('shift+');
+      const k = K[name.replace(/^shift\+/, '').replace(/^#/, '')];
+      assert.ok(k, `${file}: no key ${name} in this test's table`);
+      assert.equal(codes, shifted ? `16,${k.vk}` : `${k.vk}`, `${file}: the codes of ${token}`);
+      return shifted ? { shift: k } : k;
+    });
+    steps.push({ label, keys });
+  }
+  return sections;
+}
+const steps = readSteps();
 
 test('the desktop scenarios, frame by frame', async (t) => {
   const site = h.setting('TV_WEB_SITE');
@@ -49,8 +81,20 @@ test('the desktop scenarios, frame by frame', async (t) => {
   });
 
   const codes = [];
+  // Shift held around a letter, as a player types it.
+  const sendShifted = async (k) => {
+    const shift = { key: 'Shift', code: 'ShiftLeft', modifiers: h.SHIFT };
+    await h.press(page, { ...shift, keyUp: false });
+    await h.press(page, { key: k.key.toUpperCase(), code: k.code, modifiers: h.SHIFT });
+    await h.release(page, { ...shift, modifiers: 0 });
+    codes.push(16, k.vk);
+  };
   const send = async (keys) => {
     for (let k of keys) {
+      if (k.shift) {
+        await sendShifted(k.shift);
+        continue;
+      }
       const { ok, why } = h.typable(k);
       if (!ok) {
         if (!('instead' in k)) assert.fail(`${h.engine.name} cannot type ${k.code}: ${why}`);
@@ -71,38 +115,14 @@ test('the desktop scenarios, frame by frame', async (t) => {
     await h.expectFrame(page, after, label);
   };
 
+  const playSteps = async (section) => {
+    assert.ok(steps.get(section)?.length, `scenario.steps has no steps in [${section}]`);
+    for (const { label, keys } of steps.get(section)) await step(label, keys);
+  };
+
   await h.expectFrame(page, h.reference([]), 'title');
-  await step('start', [K.Return]);
-  await step('take-out-mode', [K.z]);
-  await step('choose-stock-piece', [K.Down, K.KP_Down]);
-  await step('mirror', [K.x]);
-  await step('take-out', [K.KP_Enter]);
-  await step('shift', [K.Right, K.Down]);
-  await step('turn', [K.F9]);
-  await step('put-down', [K.Return]);
-  await step('lift', [K.Return]);
-  await step('shift-lifted', [K.KP_Left]);
-  await step('put-down-again', [K.Return]);
-
-  // Shift is a key of its own and leaves the code of Z alone.
-  {
-    const before = h.reference(codes);
-    const shift = { key: 'Shift', code: 'ShiftLeft', modifiers: h.SHIFT };
-    await h.press(page, { ...shift, keyUp: false });
-    await h.press(page, { key: 'Z', code: 'KeyZ', modifiers: h.SHIFT });
-    await h.release(page, { ...shift, modifiers: 0 });
-    codes.push(16, 90);
-    const after = h.reference(codes);
-    assert.ok(!before.equals(after), 'take-out-mode-again: no change in the reference');
-    await h.expectFrame(page, after, 'take-out-mode-again');
-  }
-
-  await step('store-mode', [K.F11]);
-  await step('store', [K.Return]);
-  // The keypad 0 with NumLock on is keypad 0; with it off, Insert.
-  await step('numlock-keypad-0-title', [K.Num_Lock, K.KP_0_on]);
-  await step('numlock-off-start', [K.Num_Lock, K.Return]);
-  await step('digit-0-title', [K[0]]);
+  await playSteps('play');
+  await playSteps('store-and-numlock');
 
   // 400 keys with no pause, the desktop test's own pseudo-random sequence:
   // an O piece taken out and walked about (never against the frame, so every

@@ -283,7 +283,8 @@ play_session() {  # play_session CASE
   numlock off || fail "cannot turn NumLock off"
 
   # With NumLock off the keypad arrows are arrows.
-  step_through_play "play"
+  after_step() { [[ $1 != put-down ]] || keep_picture "play"; }
+  play_steps play
   # Alt, like Shift, is a key of its own and leaves the code of Z alone; with
   # Alt the key comes as WM_SYSKEYDOWN and still reaches the game.
   step "store-mode-with-alt" "alt+z=18,90"
