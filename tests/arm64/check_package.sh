@@ -11,6 +11,9 @@
 set -euo pipefail
 [[ $# -eq 4 ]] || { sed -n '2,10p' "$0" >&2; exit 2; }
 src=$1 out=$2 amd64_dir=$3 version=$4
+# JOBS, the build's job count.
+# shellcheck source=tools/packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/packages.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -37,10 +40,8 @@ else
 fi
 
 (cd "$tree" && dpkg-checkbuilddeps -a arm64) || fail "dpkg-checkbuilddeps -a arm64: unmet"
-jobs=$(nproc)
-((jobs > 8)) && jobs=8
 # nocheck, as cross builders set it: the arm64 tests run elsewhere, under qemu.
-if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$jobs nocheck" \
+if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$JOBS nocheck" \
   dpkg-buildpackage -a arm64 -us -uc -b) >"$scratch/build.log" 2>&1; then
   tail -n 60 "$scratch/build.log" >&2
   fail "dpkg-buildpackage -a arm64 failed"

@@ -9,6 +9,9 @@
 #   check_package.sh SOURCE_DIR OUT_DIR EXPECTED_FILES APP_ID VERSION
 set -euo pipefail
 src=$1 out=$2 expected=$3 app_id=$4 version=$5
+# JOBS, the build's job count.
+# shellcheck source=tools/packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/packages.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -39,9 +42,7 @@ echo stale >"$tree/build/release/leftover.o"
 
 (cd "$tree" && dpkg-checkbuilddeps) || fail "dpkg-checkbuilddeps: Build-Depends incomplete"
 
-jobs=$(nproc)
-((jobs > 8)) && jobs=8
-export DEB_BUILD_OPTIONS="parallel=$jobs"
+export DEB_BUILD_OPTIONS="parallel=$JOBS"
 for kind in -b -S; do
   if ! (cd "$tree" && dpkg-buildpackage -us -uc "$kind") >"$scratch/build$kind.log" 2>&1; then
     tail -n 60 "$scratch/build$kind.log" >&2

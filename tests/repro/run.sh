@@ -54,10 +54,11 @@ epoch=$(default_source_date_epoch "$src" && echo "${SOURCE_DATE_EPOCH:-}")
 [[ -z $epoch ]] || front_end_time=(SOURCE_DATE_EPOCH="$epoch")
 
 # The second builds, side by side, each in a tree of its own (dpkg-buildpackage
-# cleans and writes beside its tree), a day ahead of the real clock.
-jobs=$(nproc)
-((jobs > 8)) && jobs=8
-per_build=$(((jobs + 1) / 2))
+# cleans and writes beside its tree), a day ahead of the real clock, sharing
+# JOBS (tools/packages.sh) between them.
+# shellcheck source=tools/packages.sh
+source "$root/tools/packages.sh"
+per_build=$(((JOBS + 1) / 2))
 # The clock only: with faked file times too, the installer would store the
 # shifted times of its files, which no real later build sees.
 later=(env NO_FAKE_STAT=1 faketime -f +1d)
@@ -96,12 +97,13 @@ for spec in "$@"; do
       ;;
     windows)
       second[$kind]=$copy/build/windows
-      start "$kind" env "${front_end_time[@]}" \
+      start "$kind" env JOBS="$per_build" "${front_end_time[@]}" \
         "${later[@]}" "$copy/platform/win32/build.sh" --no-install "${second[$kind]}"
       ;;
     web)
       second[$kind]=$copy/build/web
-      start "$kind" env "${front_end_time[@]}" "${later[@]}" "$copy/platform/web/build.sh" --build-only \
+      start "$kind" env JOBS="$per_build" "${front_end_time[@]}" "${later[@]}" \
+        "$copy/platform/web/build.sh" --build-only \
         --site "${second[$kind]}" --build-dir "$copy/build/web-cmake"
       ;;
     *) fail "unknown kind: $kind" ;;
