@@ -78,9 +78,9 @@ tree_for() {  # tree_for NAME: a copy of the copy, for a build that writes besid
 }
 
 declare -A first=() second=()
-for spec in "$@"; do
-  kind=${spec%%=*} dir=${spec#*=}
-  [[ $kind != "$spec" && -n $dir ]] || fail "not KIND=DIR: $spec"
+for pair in "$@"; do
+  kind=${pair%%=*} dir=${pair#*=}
+  [[ $kind != "$pair" && -n $dir ]] || fail "not KIND=DIR: $pair"
   first[$kind]=$dir
   case $kind in
     deb-amd64)
