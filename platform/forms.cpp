@@ -17,7 +17,6 @@ void TForm::ShowImage(TImage* image) {
 void TForm::Create() {
   TWindowDesc desc;
   desc.Caption = Caption;
-  desc.Title = Application->Title;
   desc.Left = Left;
   desc.Top = Top;
   desc.ClientWidth = ClientWidth;
@@ -66,7 +65,7 @@ void TForm::DispatchPaint() {
 // ---- TApplication ----
 
 void TApplication::Initialize() {
-  frontend::Start();
+  frontend::Start(Title);
   started_ = true;
 }
 

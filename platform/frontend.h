@@ -54,9 +54,6 @@ inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
 // What the window is to look like when it opens.
 struct TWindowDesc {
   std::string Caption;
-  // The program's name, for what the front end reports on its own (a lost
-  // display).
-  std::string Title;
   // Wished-for top-left of the whole window, frame included, as a form's
   // Left and Top; the front end keeps it on the screen (PlaceWindow).
   int Left = 0, Top = 0;
@@ -79,9 +76,11 @@ struct TWindowEvents {
 
 namespace frontend {
 
-// Connects to the window system. Throws EPlatformError with a reason a
-// player can act on (no display, no window system).
-void Start();
+// Connects to the window system. `title` is the program's name, for what
+// the front end reports on its own from now on (a lost display). Throws
+// EPlatformError with a reason a player can act on (no display, no window
+// system).
+void Start(const std::string& title);
 
 // A text source that draws with the system's font for `font`: a text over
 // an opaque box of the brush colour (see TTextSource in platform/text.h).

@@ -15,7 +15,7 @@ std::vector<TColor> readAtStop;
 
 const std::vector<TColor>& FrameReadAtStop() { return readAtStop; }
 
-void Start() {}
+void Start(const std::string&) {}
 
 // The built-in table: the same pixels on every machine.
 std::unique_ptr<TTextSource> SystemTextSource(const TFontDesc&) { return nullptr; }

@@ -153,7 +153,7 @@ void CheckPlacement(TState& s) {
 
 }  // namespace
 
-void Start() {
+void Start(const std::string& title) {
   // The window surface is a plain framebuffer and no GL stack is loaded,
   // except where the window system has no surface (see OpenWindow).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -184,8 +184,9 @@ void Start() {
                          (display && *display ? display : wayland) + ")");
   }
   // SDL's X11 driver opens its connection through the same Xlib.
-  if (driver == "x11") XSetIOErrorHandler(OnLostDisplay);
   TState& s = State();
+  s.title = title;
+  if (driver == "x11") XSetIOErrorHandler(OnLostDisplay);
   s.started = true;
   s.wayland = driver == "wayland";
   SDL_StopTextInput();
@@ -208,7 +209,6 @@ std::unique_ptr<TTextSource> SystemTextSource(const TFontDesc& font) {
 void OpenWindow(const TWindowDesc& desc, TWindowEvents events) {
   TState& s = State();
   s.events = std::move(events);
-  s.title = desc.Title;
   const int display = 0;
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (desc.Resizable) flags |= SDL_WINDOW_RESIZABLE;

@@ -85,7 +85,7 @@ void Rescale() {
 
 namespace frontend {
 
-void Start() {
+void Start(const std::string&) {
   if (!tv_web_start()) {
     throw EPlatformError("cannot show the game: the page has no drawable <canvas id=\"screen\">");
   }

@@ -269,7 +269,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void Start() {
+void Start(const std::string&) {
   TWin32& s = State();
   s.instance = GetModuleHandleW(nullptr);
   if (!s.runningMutex) s.runningMutex = CreateMutexW(nullptr, FALSE, TILVORNADE_RUNNING_MUTEX);

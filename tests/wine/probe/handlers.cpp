@@ -80,9 +80,9 @@ int Handlers() {
   }
   constexpr int width = 360, height = 396;
   try {
-    frontend::Start();
+    frontend::Start("handlers");
     TWindowDesc desc;
-    desc.Caption = desc.Title = "handlers";
+    desc.Caption = "handlers";
     desc.Left = 40;
     desc.Top = 30;
     desc.ClientWidth = width;
