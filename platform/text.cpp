@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -56,24 +57,41 @@ std::u32string NeededCharacters(const TFontDesc& font) {
   return all;
 }
 
-std::vector<std::uint8_t> UnpackCoverage(const TTextTableEntry& entry) {
+namespace {
+// Walks `entry`'s packed coverage: put(at, level) for each pixel outside the
+// zero runs, zeros(at, n) for each run of n pixels of 0, `at` counting
+// pixels from the first. Throws when the packing is damaged or does not
+// fill the entry's box exactly.
+template <class Put, class Zeros>
+void ForEachCoverage(const TTextTableEntry& entry, Put put, Zeros zeros) {
   const std::size_t size = static_cast<std::size_t>(std::max(entry.Width, 0)) *
                            static_cast<std::size_t>(std::max(entry.Height, 0));
-  std::vector<std::uint8_t> coverage;
-  coverage.reserve(size);
+  std::size_t count = 0;
   for (std::size_t i = 0; i < entry.PackedSize; ++i) {
     const unsigned char b = entry.Packed[i];
     if (b != 0) {
-      coverage.push_back(b);
+      if (count < size) put(count, b);
+      ++count;
     } else if (i + 1 < entry.PackedSize && entry.Packed[i + 1] != 0) {
-      coverage.insert(coverage.end(), entry.Packed[++i], 0);
+      const std::size_t run = entry.Packed[++i];
+      if (count + run <= size) zeros(count, run);
+      count += run;
     } else {
       throw EGraphicsError(std::string("the built-in text \"") + entry.Text + "\" is damaged");
     }
   }
-  if (coverage.size() != size) {
+  if (count != size) {
     throw EGraphicsError(std::string("the built-in text \"") + entry.Text + "\" has a wrong size");
   }
+}
+}  // namespace
+
+std::vector<std::uint8_t> UnpackCoverage(const TTextTableEntry& entry) {
+  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(std::max(entry.Width, 0)) *
+                                     static_cast<std::size_t>(std::max(entry.Height, 0)));
+  ForEachCoverage(
+      entry, [&](std::size_t at, std::uint8_t level) { coverage[at] = level; },
+      [](std::size_t, std::size_t) {});
   return coverage;
 }
 
@@ -96,11 +114,20 @@ TTextImage TTableTextSource::Render(const TFont& font, std::string_view utf8, TC
   if (entry == table_.Entries.end()) {
     throw EGraphicsError("\"" + std::string(utf8) + "\" is not one of the built-in texts");
   }
-  const std::vector<std::uint8_t> coverage = UnpackCoverage(*entry);
-  TTextImage image{entry->Width, entry->Height, std::vector<TColor>(coverage.size())};
-  std::transform(coverage.begin(), coverage.end(), image.Pixels.begin(), [&](std::uint8_t level) {
-    return BlendCoverage(level, font.Color & 0xFFFFFFu, background);
-  });
+  // One blend per coverage level, not one per pixel: the first frame
+  // renders three texts, and a page runs this before its code is optimised.
+  const TColor fg = font.Color & 0xFFFFFFu;
+  std::array<TColor, 256> ramp;
+  for (int level = 0; level < 256; ++level) {
+    ramp[level] = BlendCoverage(static_cast<std::uint8_t>(level), fg, background);
+  }
+  TTextImage image{entry->Width, entry->Height,
+                   std::vector<TColor>(static_cast<std::size_t>(std::max(entry->Width, 0)) *
+                                       static_cast<std::size_t>(std::max(entry->Height, 0)))};
+  TColor* pixels = image.Pixels.data();
+  ForEachCoverage(
+      *entry, [&](std::size_t at, std::uint8_t level) { pixels[at] = ramp[level]; },
+      [&](std::size_t at, std::size_t run) { std::fill_n(pixels + at, run, ramp[0]); });
   return image;
 }
 
