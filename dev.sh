@@ -103,7 +103,7 @@ cmd_test() {
 
   # Node and npm only where no node is there: one from elsewhere brings its
   # own npm, which Debian's would conflict with.
-  local web=(emscripten chromium firefox-esr webkit2gtk-driver)
+  local web=(emscripten python3 chromium firefox-esr webkit2gtk-driver)
   command -v node >/dev/null || web+=(nodejs)
   command -v npm >/dev/null || web+=(npm)
   install_packages "${web[@]}"

@@ -58,7 +58,7 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 if [[ -f /usr/share/man/man6/tilvornade.6.gz ]]; then
   MANWIDTH=80 man -P cat 6 tilvornade 2>/dev/null | grep -q 'F11' ||
     fail "man 6 tilvornade does not show the controls"
-elif ! grep -qs '^path-exclude=*/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
+elif ! grep -qs '^path-exclude[[:space:]=]*/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
   fail "the manual page was not installed"
 fi
 
