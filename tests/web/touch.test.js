@@ -45,7 +45,15 @@ async function phone(width, height, dpr) {
   await h.openGame(page, server.url);
   await page.evaluate(() => {
     window.gameKeys = [];
-    Module.onGameKey = (vk) => window.gameKeys.push([vk, performance.now()]);
+    // The touch's events and the game's keys in the order the page saw them.
+    window.events = [];
+    for (const type of ['pointerdown', 'touchstart', 'pointerup', 'touchend', 'click']) {
+      window.addEventListener(type, () => window.events.push(type), { capture: true, passive: true });
+    }
+    Module.onGameKey = (vk) => {
+      window.gameKeys.push([vk, performance.now()]);
+      window.events.push('key');
+    };
     window.menus = [];
     window.addEventListener('contextmenu', (e) => window.menus.push(e.defaultPrevented));
   });
@@ -74,6 +82,18 @@ async function tap(page, id) {
 }
 
 const keysSoFar = (page) => page.evaluate(() => window.gameKeys.map((k) => k[0]));
+
+// What the page saw of a touch up to its first key: the finger came down,
+// and had not yet lifted, nor had a click come.
+async function beforeFirstKey(page) {
+  const events = await page.evaluate(() => window.events.splice(0));
+  const at = events.indexOf('key');
+  assert.ok(at >= 0, `no key among ${events}`);
+  const before = events.slice(0, at);
+  assert.ok(before.includes('pointerdown') || before.includes('touchstart'), `the key came before the touch: ${events}`);
+  assert.deepEqual(before.filter((e) => e === 'pointerup' || e === 'touchend' || e === 'click'), [],
+    `the key waited for the finger to lift: ${events}`);
+}
 
 async function waitForKeys(page, count) {
   await page.waitForFunction((n) => window.gameKeys.length >= n, { timeout: 10000 }, count);
@@ -148,7 +168,10 @@ for (const [what, width, height, dpr, factor] of LAYOUTS) {
 test('each key on the screen hands the game exactly its key code, at the touch', async () => {
   const page = await phone(360, 640, 3);
   for (const [id, , vk] of PAD) {
-    await page.evaluate(() => { window.gameKeys.length = 0; });
+    await page.evaluate(() => {
+      window.gameKeys.length = 0;
+      window.events.length = 0;
+    });
     // The code arrives while the finger is still down: no waiting for a
     // click, no double-tap delay.
     await touchStart(page, id);
@@ -156,6 +179,7 @@ test('each key on the screen hands the game exactly its key code, at the touch',
     await touchEnd(page);
     await h.settle(page);
     assert.deepEqual(await keysSoFar(page), [vk], id);
+    await beforeFirstKey(page);
   }
   // Nothing was selected, scrolled, zoomed or focused, and no menu opened.
   const after = await page.evaluate(() => ({
@@ -179,7 +203,7 @@ test('each key on the screen hands the game exactly its key code, at the touch',
 
 test('a held arrow repeats after a delay at a steady rate, and stops when let go', async () => {
   const page = await phone(360, 640, 3);
-  const pressed = await page.evaluate(() => performance.now());
+  await page.evaluate(() => { window.events.length = 0; });
   await touchStart(page, 'key-down');
   await waitForKeys(page, 6);
   await touchEnd(page);
@@ -191,7 +215,8 @@ test('a held arrow repeats after a delay at a steady rate, and stops when let go
   const keys = await page.evaluate(() => window.gameKeys);
   assert.ok(keys.every(([vk]) => vk === 40), JSON.stringify(keys));
   const times = keys.map(([, t]) => t);
-  assert.ok(times[0] - pressed < 300, 'the first press came late');
+  // The first press at the touch, the repeats only after a delay.
+  await beforeFirstKey(page);
   const delay = times[1] - times[0];
   assert.ok(delay >= 300, `the first repeat came after ${delay.toFixed(0)} ms, without a delay`);
   const gaps = times.slice(2).map((t, i) => t - times[i + 1]);
@@ -303,7 +328,15 @@ test('on a desktop the keys stay hidden until a touch, and never take the focus'
   await h.openGame(page, server.url);
   await page.evaluate(() => {
     window.gameKeys = [];
-    Module.onGameKey = (vk) => window.gameKeys.push([vk, performance.now()]);
+    // The touch's events and the game's keys in the order the page saw them.
+    window.events = [];
+    for (const type of ['pointerdown', 'touchstart', 'pointerup', 'touchend', 'click']) {
+      window.addEventListener(type, () => window.events.push(type), { capture: true, passive: true });
+    }
+    Module.onGameKey = (vk) => {
+      window.gameKeys.push([vk, performance.now()]);
+      window.events.push('key');
+    };
   });
   const state = () => page.evaluate(() => ({
     pad: getComputedStyle(document.getElementById('pad')).display !== 'none',
