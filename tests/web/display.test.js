@@ -11,16 +11,8 @@ const path = require('node:path');
 const test = require('node:test');
 const h = require('./harness.js');
 
-let server;
-let browser;
-test.before(async () => {
-  server = await h.serve(h.setting('TV_WEB_SITE'));
-  browser = await h.launch();
-});
-test.after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+// One server of the site and one browser for all of this suite's tests.
+const suite = h.suiteSession();
 
 // Waits until `count` display frames have passed on the page, counted on
 // a requestAnimationFrame kept from before the page's own script ran (the
@@ -81,8 +73,8 @@ for (const [dpr, factor] of RATIOS) {
       own = await h.launch([], { dpr });
       t.after(() => own.close());
     }
-    const page = await h.newPage(own || browser, { ...VIEW, dpr });
-    await h.openGame(page, server.url);
+    const page = await h.newPage(own || suite.browser, { ...VIEW, dpr });
+    await h.openGame(page, suite.server.url);
     const box = await canvasBox(page);
     // Chromium and Firefox keep the ratio as a float.
     assert.ok(Math.abs(box.dpr - dpr) < 1e-6, `ratio ${box.dpr}`);
@@ -107,8 +99,8 @@ for (const [dpr, factor] of RATIOS) {
 
 test('a new ratio at run time resizes the canvas and keeps the frame', { skip: !h.engine.emulatesRatio &&
   `${h.engine.name} cannot change its ratio at run time` }, async () => {
-  const page = await h.newPage(browser, { width: 800, height: 700, dpr: 1 });
-  await h.openGame(page, server.url);
+  const page = await h.newPage(suite.browser, { width: 800, height: 700, dpr: 1 });
+  await h.openGame(page, suite.server.url);
   await h.press(page, { key: 'Enter', code: 'Enter' });
   const frame = h.reference([13]);
   await h.expectFrame(page, frame, 'before-ratio-change');
@@ -127,8 +119,8 @@ test('a new ratio at run time resizes the canvas and keeps the frame', { skip: !
 });
 
 test('the canvas has the keys from the start, and a hint shows while it has not', async () => {
-  const page = await h.newPage(browser);
-  await h.openGame(page, server.url);
+  const page = await h.newPage(suite.browser);
+  await h.openGame(page, suite.server.url);
   await page.evaluate(() => {
     window.gameKeys = [];
     Module.onGameKey = (vk) => window.gameKeys.push(vk);
@@ -164,7 +156,7 @@ test('the canvas has the keys from the start, and a hint shows while it has not'
 });
 
 test('no busy loop: with no key pressed the page schedules nothing', async () => {
-  const page = await h.newPage(browser);
+  const page = await h.newPage(suite.browser);
   await page.evaluateOnNewDocument(() => {
     window.scheduled = 0;
     window.unwatchedFrame = window.requestAnimationFrame.bind(window);
@@ -177,7 +169,7 @@ test('no busy loop: with no key pressed the page schedules nothing', async () =>
       };
     }
   });
-  await h.openGame(page, server.url);
+  await h.openGame(page, suite.server.url);
   // Idle for 30 display frames: a loop on any of the three would have run
   // in them.
   await page.evaluate(() => { window.scheduled = 0; });
@@ -208,8 +200,8 @@ test('no busy loop: with no key pressed the page schedules nothing', async () =>
 });
 
 test('the title, the controls table and the favicon drawn from the built-in icon', async () => {
-  const page = await h.newPage(browser);
-  await h.openGame(page, server.url);
+  const page = await h.newPage(suite.browser);
+  await h.openGame(page, suite.server.url);
   assert.equal(await page.title(), h.facts.name);
   // The controls table says, key for key and word for word, what the one
   // controls source says (its table as the build writes it for the page,
@@ -243,11 +235,11 @@ test('the title, the controls table and the favicon drawn from the built-in icon
 
 test('without WebAssembly the page says so instead of staying blank', async () => {
   {
-    const page = await h.newPage(browser);
+    const page = await h.newPage(suite.browser);
     // As in a browser without it (Chromium has no switch for that).
     await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-    const asked = server.requests.length;
-    await page.goto(server.url, { waitUntil: 'load' });
+    const asked = suite.server.requests.length;
+    await page.goto(suite.server.url, { waitUntil: 'load' });
     const message = await page.$eval('#message', (e) => (e.hidden ? '' : e.textContent));
     assert.match(message, /WebAssembly/);
     assert.equal(await page.title(), h.facts.name);
@@ -255,7 +247,7 @@ test('without WebAssembly the page says so instead of staying blank', async () =
     // Nothing that cannot run is downloaded. The page itself may come from
     // the service worker an earlier page of this browser installed, which
     // then asks for its own newer version.
-    assert.deepEqual(server.requests.slice(asked).filter((p) => p !== '/' && p !== '/sw.js'), []);
+    assert.deepEqual(suite.server.requests.slice(asked).filter((p) => p !== '/' && p !== '/sw.js'), []);
     assert.deepEqual(await h.problems(page), []);
     await page.close();
   }
@@ -263,9 +255,9 @@ test('without WebAssembly the page says so instead of staying blank', async () =
 
 test('without JavaScript the page says that it needs it', { skip: !h.engine.switchesScript &&
   `${h.engine.name}'s driver cannot switch JavaScript off` }, async () => {
-  const page = await h.newPage(browser);
+  const page = await h.newPage(suite.browser);
   await page.setJavaScriptEnabled(false);
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(suite.server.url, { waitUntil: 'load' });
   const text = await page.evaluate(() => document.body.innerText);
   assert.match(text, /needs JavaScript/);
   await page.close();
@@ -281,7 +273,7 @@ test('a damaged copy of the page leaves a message, not a blank page', async () =
     html.slice(html.indexOf('<script>', cut)));
   const broken = await h.serve(dir);
   try {
-    const page = await h.newPage(browser);
+    const page = await h.newPage(suite.browser);
     await page.goto(broken.url, { waitUntil: 'load' });
     assert.match(await page.$eval('#message', (e) => (e.hidden ? '' : e.textContent)), /damaged/);
     assert.ok(await page.$eval('#controls', (e) => e.getBoundingClientRect().height > 0));

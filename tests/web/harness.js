@@ -93,11 +93,13 @@ async function serve(root, prefix = '/') {
   const origin = `http://127.0.0.1:${server.address().port}`;
   const url = `${origin}${prefix}`;
   // The browser keeps its connections open; they must not hold the close up.
-  const close = () => new Promise((resolve) => {
+  // Closing twice is closing once: a test may stop its server itself.
+  let closed = null;
+  const close = () => closed || (closed = new Promise((resolve) => {
     servers.splice(servers.indexOf(served), 1);
     server.close(resolve);
     server.closeAllConnections?.();
-  });
+  }));
   const served = { url, origin, requests, close, transforms: [] };
   servers.push(served);
   return served;
@@ -202,6 +204,38 @@ async function launch(extraArgs = [], { dpr } = {}) {
   if (ENGINE === 'firefox') return launchFirefox();
   if (ENGINE === 'webkit') return launchWebKit({ dpr });
   return launchChromium(extraArgs);
+}
+
+// The site served and the engine's browser launched for one test `t`, both
+// closed when it ends, passed or failed: { server, browser }. `root` and
+// `prefix` are serve()'s (the built site at "/" unless given), `args`
+// launch()'s.
+async function session(t, { root = setting('TV_WEB_SITE'), prefix = '/', args = [] } = {}) {
+  const held = {};
+  t.after(async () => {
+    await held.browser?.close();
+    await held.server?.close();
+  });
+  held.server = await serve(root, prefix);
+  held.browser = await launch(args);
+  return held;
+}
+
+// The same for every test of a suite: one server of the built site and one
+// browser, from before the first test to after the last. Its server and
+// browser are there once the suite's tests run.
+function suiteSession() {
+  const test = require('node:test');
+  const held = {};
+  test.before(async () => {
+    held.server = await serve(setting('TV_WEB_SITE'));
+    held.browser = await launch();
+  });
+  test.after(async () => {
+    await held.browser?.close();
+    await held.server?.close();
+  });
+  return held;
 }
 
 // A page that records everything that went wrong on it: console errors,
@@ -616,6 +650,6 @@ module.exports = {
   get HEIGHT() { return height(); },
   get facts() { return facts(); },
   ALT, CTRL, META, SHIFT, ENGINE, engine,
-  setting, serve, launch, newPage, problems, openGame, settle, press, release, hold, typable,
+  setting, serve, launch, session, suiteSession, newPage, problems, openGame, settle, press, release, hold, typable,
   canvasRgb, reference, describeDifference, keepPictures, expectFrame, encodePng, decodePng,
 };

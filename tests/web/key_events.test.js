@@ -52,12 +52,7 @@ const CASES = [
 ];
 
 test('key and code pairs typed into the page', async (t) => {
-  const server = await h.serve(h.setting('TV_WEB_SITE'));
-  const browser = await h.launch();
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-  });
+  const { server, browser } = await h.session(t);
   const page = await h.newPage(browser);
   await h.openGame(page, server.url);
   await page.evaluate(() => {

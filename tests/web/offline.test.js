@@ -15,13 +15,13 @@ const h = require('./harness.js');
 const site = h.setting('TV_WEB_SITE');
 
 // A copy of the site in a folder of its own, served under a path of its
-// own, so a test can change or stop it.
-async function servedCopy(t, prefix = '/apps/tilvornade/') {
+// own, so a test can change or stop it, and a browser for the test (`args`
+// for Chromium): { dir, server, browser }.
+async function servedCopy(t, { prefix = '/apps/tilvornade/', args = [] } = {}) {
   const top = fs.mkdtempSync(path.join(os.tmpdir(), 'tv-web-app-'));
   fs.cpSync(site, top, { recursive: true });
-  const server = await h.serve(top, prefix);
   t.after(() => fs.rmSync(top, { recursive: true, force: true }));
-  return { dir: top, server };
+  return { dir: top, ...await h.session(t, { root: top, prefix, args }) };
 }
 
 // Plays a few keys and compares the frames: the page is the game.
@@ -50,12 +50,7 @@ const cacheNames = (page) => page.evaluate(() => caches.keys());
 const version = (dir) => /const VERSION = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
 
 test('the manifest makes the page installable, with crisp icons and a maskable one', async (t) => {
-  const { dir, server } = await servedCopy(t);
-  const browser = await h.launch();
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-  });
+  const { dir, server, browser } = await servedCopy(t);
   const page = await h.newPage(browser);
   await h.openGame(page, server.url);
   assert.equal(await workerReady(page), 'activated');
@@ -116,9 +111,7 @@ test('the manifest makes the page installable, with crisp icons and a maskable o
 });
 
 test('after one visit the page plays offline: reloaded, and in a new tab', async (t) => {
-  const { server } = await servedCopy(t);
-  const browser = await h.launch();
-  t.after(() => browser.close());
+  const { server, browser } = await servedCopy(t);
   const page = await h.newPage(browser);
   await h.openGame(page, server.url);
   assert.equal(await workerReady(page), 'activated');
@@ -141,12 +134,7 @@ test('after one visit the page plays offline: reloaded, and in a new tab', async
 });
 
 test('a new build is fetched in the background and shown on the next visit, never mixed', async (t) => {
-  const { dir, server } = await servedCopy(t);
-  const browser = await h.launch();
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-  });
+  const { dir, server, browser } = await servedCopy(t);
   const page = await h.newPage(browser);
   await h.openGame(page, server.url);
   assert.equal(await workerReady(page), 'activated');
@@ -182,17 +170,10 @@ test('a new build is fetched in the background and shown on the next visit, neve
 });
 
 test('no worker and no manifest from file:// or from plain http elsewhere, and the page plays', async (t) => {
-  const top = fs.mkdtempSync(path.join(os.tmpdir(), 'tv-web-nowork-'));
-  fs.cpSync(site, top, { recursive: true });
-  const server = await h.serve(top);
   // A name that is not this machine's: plain http there is no secure
   // context, as for a phone trying a server on the local network.
-  const browser = await h.launch(['--host-resolver-rules=MAP tilvornade.test 127.0.0.1']);
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-    fs.rmSync(top, { recursive: true, force: true });
-  });
+  const { dir: top, server, browser } = await servedCopy(t,
+    { prefix: '/', args: ['--host-resolver-rules=MAP tilvornade.test 127.0.0.1'] });
   const port = new URL(server.url).port;
   for (const url of [`file://${path.join(top, 'index.html')}`, `http://tilvornade.test:${port}/`]) {
     const page = await h.newPage(browser);

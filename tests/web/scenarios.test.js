@@ -66,13 +66,7 @@ function readSteps() {
 const steps = readSteps();
 
 test('the desktop scenarios, frame by frame', async (t) => {
-  const site = h.setting('TV_WEB_SITE');
-  const server = await h.serve(site);
-  const browser = await h.launch();
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-  });
+  const { server, browser } = await h.session(t);
   const page = await h.newPage(browser);
   await h.openGame(page, server.url);
   await page.evaluate(() => {

@@ -61,15 +61,10 @@ test('a copied folder served under another path prefix', async (t) => {
   const top = fs.mkdtempSync(path.join(os.tmpdir(), 'tv-web-copy-'));
   const copy = path.join(top, 'elsewhere');
   fs.cpSync(site, copy, { recursive: true });
+  t.after(() => fs.rmSync(top, { recursive: true, force: true }));
   // Only this path serves anything; a page that asked for /tilvornade.js
   // or /index.html would get a 404.
-  const server = await h.serve(copy, '/games/puzzles/tilvornade/');
-  const browser = await h.launch();
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-    fs.rmSync(top, { recursive: true, force: true });
-  });
+  const { server, browser } = await h.session(t, { root: copy, prefix: '/games/puzzles/tilvornade/' });
   assert.deepEqual(await playAt(browser, server.url), []);
   // Everything the page asked for lies under its own folder.
   assert.deepEqual(server.requests.filter((p) => !p.startsWith('/games/puzzles/tilvornade/')), []);

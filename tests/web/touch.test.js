@@ -28,21 +28,13 @@ const PAD = [
 ];
 const PAD_BY_CODE = Object.fromEntries(PAD.map(([id, , vk]) => [vk, id]));
 
-let server;
-let browser;
-test.before(async () => {
-  server = await h.serve(h.setting('TV_WEB_SITE'));
-  browser = await h.launch();
-});
-test.after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+// One server of the site and one browser for all of this suite's tests.
+const suite = h.suiteSession();
 
 async function phone(width, height, dpr) {
-  const page = await h.newPage(browser, { width, height, dpr });
+  const page = await h.newPage(suite.browser, { width, height, dpr });
   await page.setViewport({ width, height, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
-  await h.openGame(page, server.url);
+  await h.openGame(page, suite.server.url);
   await page.evaluate(() => {
     window.gameKeys = [];
     // The touch's events and the game's keys in the order the page saw them.
@@ -324,8 +316,8 @@ test('the keys are buttons named for what they do, in the controls table\'s word
 });
 
 test('on a desktop the keys stay hidden until a touch, and never take the focus', async () => {
-  const page = await h.newPage(browser, { width: 1000, height: 800 });
-  await h.openGame(page, server.url);
+  const page = await h.newPage(suite.browser, { width: 1000, height: 800 });
+  await h.openGame(page, suite.server.url);
   await page.evaluate(() => {
     window.gameKeys = [];
     // The touch's events and the game's keys in the order the page saw them.

@@ -16,21 +16,13 @@ const h = require('./harness.js');
 const RATIOS = [1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 2.75, 3, 2.625, 3.5, 1.1];
 const BACKGROUND = [0x20, 0x20, 0x20];
 
-let server;
-let browser;
-test.before(async () => {
-  server = await h.serve(h.setting('TV_WEB_SITE'));
-  browser = await h.launch();
-});
-test.after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+// One server of the site and one browser for all of this suite's tests.
+const suite = h.suiteSession();
 
 for (const dpr of RATIOS) {
   test(`device pixel ratio ${dpr}: whole equal blocks, nothing of the page between or beside them`, async () => {
-    const page = await h.newPage(browser, { width: 800, height: 700, dpr });
-    await h.openGame(page, server.url);
+    const page = await h.newPage(suite.browser, { width: 800, height: 700, dpr });
+    await h.openGame(page, suite.server.url);
     // Somewhere into a game, so that the frame has edges everywhere.
     const keys = [13, 90, 13];
     for (const [key, code] of [['Enter', 'Enter'], ['z', 'KeyZ'], ['Enter', 'Enter']]) {
