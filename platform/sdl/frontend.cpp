@@ -183,9 +183,9 @@ void Start(const std::string& title) {
     throw EPlatformError(std::string("cannot open a window: the display could not be reached (") +
                          (display && *display ? display : wayland) + ")");
   }
-  // SDL's X11 driver opens its connection through the same Xlib.
   TState& s = State();
   s.title = title;
+  // SDL's X11 driver opens its connection through the same Xlib.
   if (driver == "x11") XSetIOErrorHandler(OnLostDisplay);
   s.started = true;
   s.wayland = driver == "wayland";
