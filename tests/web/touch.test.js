@@ -35,9 +35,16 @@ async function phone(width, height, dpr) {
   const page = await h.newPage(suite.browser, { width, height, dpr });
   await page.setViewport({ width, height, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
   await h.openGame(page, suite.server.url);
+  await watch(page);
+  return page;
+}
+
+// Records the game's keys (gameKeys: code and time), the touch's events and
+// the keys in the order the page saw them (events), and whether a menu was
+// let through (menus).
+async function watch(page) {
   await page.evaluate(() => {
     window.gameKeys = [];
-    // The touch's events and the game's keys in the order the page saw them.
     window.events = [];
     for (const type of ['pointerdown', 'touchstart', 'pointerup', 'touchend', 'click']) {
       window.addEventListener(type, () => window.events.push(type), { capture: true, passive: true });
@@ -49,7 +56,6 @@ async function phone(width, height, dpr) {
     window.menus = [];
     window.addEventListener('contextmenu', (e) => window.menus.push(e.defaultPrevented));
   });
-  return page;
 }
 
 async function centre(page, id) {
@@ -318,25 +324,14 @@ test('the keys are buttons named for what they do, in the controls table\'s word
 test('on a desktop the keys stay hidden until a touch, and never take the focus', async () => {
   const page = await h.newPage(suite.browser, { width: 1000, height: 800 });
   await h.openGame(page, suite.server.url);
-  await page.evaluate(() => {
-    window.gameKeys = [];
-    // The touch's events and the game's keys in the order the page saw them.
-    window.events = [];
-    for (const type of ['pointerdown', 'touchstart', 'pointerup', 'touchend', 'click']) {
-      window.addEventListener(type, () => window.events.push(type), { capture: true, passive: true });
-    }
-    Module.onGameKey = (vk) => {
-      window.gameKeys.push([vk, performance.now()]);
-      window.events.push('key');
-    };
-  });
+  await watch(page);
   const state = () => page.evaluate(() => ({
     pad: getComputedStyle(document.getElementById('pad')).display !== 'none',
     hint: getComputedStyle(document.getElementById('touch-hint')).display !== 'none',
     focused: document.activeElement === document.getElementById('screen'),
     width: document.getElementById('screen').getBoundingClientRect().width,
   }));
-  assert.deepEqual(await state(), { pad: false, hint: false, focused: true, width: 360 });
+  assert.deepEqual(await state(), { pad: false, hint: false, focused: true, width: h.WIDTH });
   await h.press(page, { key: 'Enter', code: 'Enter' });
   assert.deepEqual(await keysSoFar(page), [13]);
 
