@@ -241,11 +241,18 @@ mergeInto(LibraryManager.library, {
   tv_web_open: function (caption, width, height, color, icon, iconSize) {
     var canvas = TvWeb.canvas;
     document.title = UTF8ToString(caption);
-    canvas.width = width;
-    canvas.height = height;
+    // A canvas of the right size is left as it is: a new size clears it
+    // and makes the browser set up its pixels again. Where the colour is
+    // black, an opaque canvas is that colour already.
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
     canvas.style.backgroundColor = '#' + (0x1000000 + (color & 0xffffff)).toString(16).slice(1);
-    TvWeb.context.fillStyle = canvas.style.backgroundColor;
-    TvWeb.context.fillRect(0, 0, width, height);
+    if ((color & 0xffffff) !== 0 || TvWeb.framesShown > 0) {
+      TvWeb.context.fillStyle = canvas.style.backgroundColor;
+      TvWeb.context.fillRect(0, 0, width, height);
+    }
     if (icon && iconSize > 0) TvWeb.setFavicon(icon, iconSize);
 
     TvWeb.listen(canvas, 'keydown', TvWeb.onKeyDown);
