@@ -20,14 +20,9 @@ set -euo pipefail
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
 
-if [[ $# -ne 5 ]]; then
-  sed -n '2,18p' "$0" >&2
-  exit 2
-fi
+arguments 5 5 $#
 case_name=$1 game=$2 render_keys=$3 capture_tool=$4 send_close=$5
-for tool in Xvfb xdotool xwininfo xprop setsid timeout cmp; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool not found" >&2; exit 1; }
-done
+need_programs Xvfb xdotool xwininfo xprop setsid timeout cmp
 
 read_facts
 game_env=()
@@ -37,26 +32,14 @@ game_env=()
 gl_path_env=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 
 scratch=$(mktemp -d)
-xvfb_pid='' game_pid='' helper_pid=''
-cleanup() {
-  stop_group "$game_pid"
-  stop_group "$helper_pid"
-  stop_group "$xvfb_pid"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+stop_on_exit game_pid helper_pid xvfb_pid
 
 check_label=$case_name
 
 # xvfb SCREEN: a private X server with one screen of that geometry.
 xvfb() {
   stop_group "$xvfb_pid"
-  start_private_xvfb "$scratch" -screen 0 "$1" -dpi 96 -nolisten tcp -noreset || true
-  # shellcheck disable=SC2153 # set by start_private_xvfb
-  xvfb_pid=$XVFB_PID
-  [[ -n $XVFB_DISPLAY ]] || fail "Xvfb $1 did not start: $(tail -n 5 "$scratch/xvfb.log")"
-  export DISPLAY=$XVFB_DISPLAY
+  private_display "$1"
 }
 
 # start_game ENV-ARGS...: the game in a process group of its own, with the

@@ -11,14 +11,9 @@ set -euo pipefail
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
 
-if [[ $# -lt 3 || $# -gt 4 ]]; then
-  sed -n '2,8p' "$0" >&2
-  exit 2
-fi
+arguments 3 4 $#
 game=$1 render_keys=$2 send_close=$3 artifacts=${4:-}
-for tool in Xvfb xdotool xwininfo xprop xmodmap xset xmessage import convert setsid timeout cmp; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool not found" >&2; exit 1; }
-done
+need_programs Xvfb xdotool xwininfo xprop xmodmap xset xmessage import convert setsid timeout cmp
 for bin in "$game" "$render_keys" "$send_close"; do
   [[ -x $bin ]] || { echo "FAIL: $bin is not an executable" >&2; exit 1; }
 done
@@ -30,16 +25,7 @@ fi
 read_facts
 
 scratch=$(mktemp -d)
-xvfb_pid='' game_pid='' cover_pid=''
-cleanup() {
-  stop_group "$cover_pid"
-  stop_group "$game_pid"
-  stop_group "$xvfb_pid"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
+stop_on_exit cover_pid game_pid xvfb_pid
 
 # ---- Start-up without a usable display -------------------------------------
 
@@ -63,11 +49,8 @@ check_no_display "start without DISPLAY" "DISPLAY" -u DISPLAY
 # ---- A display of our own --------------------------------------------------
 
 # Xvfb picks a free display number itself and says which once it serves it.
-start_private_xvfb "$scratch" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset || true
-xvfb_pid=$XVFB_PID
-display=$XVFB_DISPLAY
-[[ -n $display ]] || fail "Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
-export DISPLAY=$display
+private_display 1280x1024x24
+display=$DISPLAY
 pass "Xvfb on $display"
 
 # A display that answers but has no such screen: SDL cannot start on it.

@@ -20,6 +20,52 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 # The steps the real-window tests share (play_steps).
 scenario_steps=$(dirname "${BASH_SOURCE[0]}")/scenario.steps
 
+# arguments MIN MAX COUNT: unless the script was given from MIN to MAX
+# arguments (COUNT, its $#), shows its opening comment, which says how to
+# call it, and ends it with 2.
+arguments() {
+  (($3 >= $1 && $3 <= $2)) && return 0
+  awk 'NR > 1 && !/^#/ { exit } NR > 1' "$0" >&2
+  exit 2
+}
+
+# need_programs PROGRAM...: each PROGRAM is on the PATH, or the script ends.
+need_programs() {
+  local program
+  for program; do
+    command -v "$program" >/dev/null || fail "$program not found"
+  done
+}
+
+# stop_on_exit NAME...: empties the variables NAME..., each for the leader of
+# a process group; when the script ends, however it ends, clean_up_first
+# runs (a caller may redefine it), then those groups are ended in that order
+# and scratch is removed. An interrupt ends the script with 130.
+clean_up_first() { :; }
+stop_on_exit() {
+  local name
+  groups_to_stop=("$@")
+  for name; do printf -v "$name" '%s' ''; done
+  trap clean_up EXIT
+  trap 'exit 130' INT TERM
+}
+clean_up() {
+  local name
+  clean_up_first
+  for name in "${groups_to_stop[@]}"; do stop_group "${!name}"; done
+  rm -rf "${scratch:-}"
+}
+
+# private_display SCREEN: a private X server with one screen of that
+# geometry (as 1280x1024x24) for all that follows; sets xvfb_pid and DISPLAY.
+private_display() {
+  start_private_xvfb "$scratch" -screen 0 "$1" -dpi 96 -nolisten tcp -noreset || true
+  # shellcheck disable=SC2153 # set by start_private_xvfb
+  xvfb_pid=$XVFB_PID
+  [[ -n $XVFB_DISPLAY ]] || fail "Xvfb $1 did not start: $(tail -n 5 "$scratch/xvfb.log")"
+  export DISPLAY=$XVFB_DISPLAY
+}
+
 # read_facts: sets game_name, width, height, left and top (the game's name,
 # its frame size and where its window asks to stand) from tv_render_keys.
 read_facts() {

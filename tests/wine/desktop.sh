@@ -13,76 +13,26 @@
 # WINDOWS_BUILD is the cross build (platform/win32/build.sh), RENDER_KEYS
 # tv_render_keys; the Wine prefix is made in WORK_DIR and removed at the end.
 set -Eeuo pipefail
-# shellcheck source=/dev/null
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# Brings xvfb.sh's helpers too.
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-if [[ $# -lt 3 || $# -gt 4 ]]; then
-  sed -n '2,15p' "$0" >&2
-  exit 2
-fi
-absolute() { [[ $1 == /* ]] && printf '%s' "$1" || printf '%s/%s' "$PWD" "$1"; }
+arguments 3 4 $#
 windows=$(absolute "$1") render_keys=$(absolute "$2") work=$(absolute "$3")
 artifacts=${4:+$(absolute "$4")}
-game=$windows/app/tilvornade.exe
-probe=$windows/tests/wine/probe/tv_wine_probe.exe
-shopt -s nullglob
-setups=("$windows"/packaging/windows/tilvornade-*-setup.exe)
-shopt -u nullglob
-for tool in wine wineserver Xvfb xdotool xwininfo import cmp setsid timeout; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool not found" >&2; exit 1; }
-done
-for file in "$game" "$probe" "$render_keys"; do
-  [[ -f $file ]] || { echo "FAIL: $file is missing" >&2; exit 1; }
-done
-[[ ${#setups[@]} -eq 1 ]] || { echo "FAIL: want one installer in $windows/packaging/windows" >&2; exit 1; }
-setup=${setups[0]}
+need_programs wine wineserver Xvfb xdotool xwininfo import cmp setsid timeout
+find_windows_programs
+need_files "$game" "$probe" "$render_keys"
 [[ -z $artifacts ]] || mkdir -p "$artifacts"
 
-mkdir -p "$work"
-scratch=$(mktemp -d "$work/wine-desktop.XXXXXX")
-export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
+start_wine_run wine-desktop hold_pid setup_pid game_pid xvfb_pid
 read_facts
-
-xvfb_pid='' game_pid='' hold_pid='' setup_pid=''
-cleanup() {
-  stop_group "$hold_pid"
-  if [[ -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
-  stop_group "$setup_pid"
-  stop_group "$game_pid"
-  stop_group "$xvfb_pid"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
-
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
-run_probe() { timeout 60 wine "$probe" "$@" | tr -d '\r'; }
-# until_true TENTHS COMMAND...: true once COMMAND is, trying for TENTHS/10 s.
-until_true() {
-  local tries=$1 i
-  shift
-  for ((i = 0; i < tries; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-start=$SECONDS
-timeout 300 wine wineboot --init >/dev/null 2>&1 || fail "wineboot could not make the prefix"
-timeout 120 wineserver -w || true
-pass "fresh Wine prefix in $((SECONDS - start)) s"
+make_prefix
 
 # Room for factor 2 (752 by 888) and not for 3.
-start_private_xvfb "$scratch" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset || true
-xvfb_pid=$XVFB_PID
-[[ -n $XVFB_DISPLAY ]] || fail "Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
-export DISPLAY=$XVFB_DISPLAY
+private_display 1280x1024x24
 
 # ---- 1. The front end's handlers, inside the probe ---------------------------
 
@@ -105,11 +55,9 @@ pass "an icon made from pixels has its mask set exactly where the alpha is 0"
 # probe runs there too, so it sees the same windows.
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d tilvornade /f >/dev/null
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v tilvornade /t REG_SZ /d 800x600 /f >/dev/null
-wineserver -k 2>/dev/null || true
-timeout 60 wineserver -w || true
+end_wine
 
 game_window_shown() { run_probe window >"$scratch/window.txt" 2>/dev/null && grep -q '^visible=1' "$scratch/window.txt"; }
-probe_value() { sed -n "s/^$1=//p" "$scratch/window.txt"; }
 # start_game EXE: the game in the desktop; sets game_pid.
 start_game() {
   setsid wine "$1" >"$scratch/game.log" 2>&1 </dev/null &
@@ -147,8 +95,6 @@ xdotool mousemove $((desktop_x + $(probe_value window_left) + $(probe_value wind
   $((desktop_y + $(probe_value window_top) + 8)) click 1
 frame_session=desktop
 expect_frame "title"
-menu_state() { run_probe menu | sed -n 's/^menu=//p'; }
-menu_is() { [[ $(menu_state) == "$1" ]]; }
 
 step "start" "Return=13"
 # A lone Alt, then an arrow: the arrow moves the cursor, no menu opens.
@@ -160,12 +106,7 @@ step "down-after-f10" "Down=40"
 menu_is closed || fail "after a lone F10 the game is in menu mode: $(menu_state)"
 pass "a lone Alt or F10 leaves the keys with the game"
 # Alt+Space still opens the system menu; two Escapes leave it again.
-send_keys 30 "alt+space=18,32"
-until_true 50 menu_is open || fail "Alt+Space did not open the system menu: $(menu_state)"
-xdotool key Escape
-until_true 50 menu_is selected || fail "Escape did not close the system menu's popup: $(menu_state)"
-xdotool key Escape
-until_true 50 menu_is closed || fail "a second Escape did not leave the menu: $(menu_state)"
+expect_system_menu
 step "left-after-system-menu" "Left=37"
 pass "Alt+Space opens the system menu; after it the keys reach the game"
 xdotool key alt+F4
@@ -178,12 +119,7 @@ pass "Alt+F4 ends the game with exit code 0"
 
 # ---- 3. The installer and the uninstaller ------------------------------------
 
-user=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
-[[ -n $user ]] || fail "no Windows user name"
-home=$WINEPREFIX/drive_c/users/$user
-programs=$home/AppData/Local/Programs/Tilvornade
-shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tilvornade.lnk"
-key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tilvornade'
+installed_places
 version=$(sed -n 's/.*tilvornade-\(.*\)-setup\.exe$/\1/p' <<<"$setup")
 reg_value() {  # empty where the entry or the value is missing
   { wine reg query "$key" /v "$1" 2>/dev/null || true; } | tr -d '\r' |
@@ -215,6 +151,18 @@ run_uninstall() {
 }
 dialogs() { run_probe dialogs; }
 dialog_shows() { dialogs | grep -qF -- "$1"; }
+# start_wizard EXE WHAT PAGE: EXE, the installer or the uninstaller (WHAT),
+# run interactively (setup_pid) until its first page, PAGE, shows; the page
+# names the game and its version where NSIS would name itself.
+start_wizard() {
+  setsid wine "$1" >"$scratch/setup.log" 2>&1 </dev/null &
+  setup_pid=$!
+  until_true 300 dialog_shows "$3" || fail "no first page '$3' of the $2: $(dialogs)"
+  dialogs >"$scratch/page.txt"
+  grep -qF "Tilvornade $version" "$scratch/page.txt" ||
+    fail "the $2 does not show 'Tilvornade $version': $(cat "$scratch/page.txt")"
+  ! grep -qi "nullsoft" "$scratch/page.txt" || fail "the $2 shows NSIS's branding: $(cat "$scratch/page.txt")"
+}
 
 # A copy running from anywhere (here the build, as from the zip) stops a
 # silent install: it waits about 5 s, then gives up, changing nothing.
@@ -227,12 +175,7 @@ pass "silent install while the game runs: exit code $status after $seconds s, no
 
 # Interactively it asks; Cancel stops it with nothing changed. The pages
 # show the game's name and version where NSIS would put its own.
-setsid wine "$setup" >"$scratch/setup.log" 2>&1 </dev/null &
-setup_pid=$!
-until_true 300 dialog_shows "License Agreement" || fail "no licence page: $(dialogs)"
-dialogs >"$scratch/page.txt"
-grep -qF "Tilvornade $version" "$scratch/page.txt" || fail "the installer does not show 'Tilvornade $version': $(cat "$scratch/page.txt")"
-! grep -qi "nullsoft" "$scratch/page.txt" || fail "the installer shows NSIS's branding: $(cat "$scratch/page.txt")"
+start_wizard "$setup" installer "License Agreement"
 xdotool key Return  # I Agree
 until_true 100 dialog_shows "Destination Folder" || fail "no folder page: $(dialogs)"
 xdotool key Return  # Install
@@ -253,9 +196,7 @@ pass "interactive install while the game runs: Retry or Cancel asked, Cancel cha
 # Retry once the game is closed installs, and the last page offers to start
 # the game: it starts from where it was installed.
 start_game "$game"
-setsid wine "$setup" >"$scratch/setup.log" 2>&1 </dev/null &
-setup_pid=$!
-until_true 300 dialog_shows "License Agreement" || fail "no licence page: $(dialogs)"
+start_wizard "$setup" installer "License Agreement"
 xdotool key Return
 until_true 100 dialog_shows "Destination Folder" || fail "no folder page: $(dialogs)"
 xdotool key Return
@@ -300,12 +241,7 @@ run_uninstall /S
 [[ $(state) == "$complete" ]] || fail "silent uninstall of a running game changed: $(state)"
 pass "silent uninstall while the game runs: exit code $status, everything left as it was"
 # Interactively the uninstaller asks too; Cancel leaves everything.
-setsid wine "$programs/uninstall.exe" >"$scratch/setup.log" 2>&1 </dev/null &
-setup_pid=$!
-until_true 300 dialog_shows "Uninstall Tilvornade" || fail "no uninstall page: $(dialogs)"
-dialogs >"$scratch/page.txt"
-grep -qF "Tilvornade $version" "$scratch/page.txt" || fail "the uninstaller does not show 'Tilvornade $version': $(cat "$scratch/page.txt")"
-! grep -qi "nullsoft" "$scratch/page.txt" || fail "the uninstaller shows NSIS's branding: $(cat "$scratch/page.txt")"
+start_wizard "$programs/uninstall.exe" uninstaller "Uninstall Tilvornade"
 xdotool key Return  # Uninstall
 until_true 100 dialog_shows "is running" || fail "no question about the running game: $(dialogs)"
 xdotool key Escape  # Cancel

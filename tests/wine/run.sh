@@ -18,31 +18,16 @@ set -Eeuo pipefail
 # Brings xvfb.sh's helpers too.
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-if [[ $# -lt 4 || $# -gt 5 ]]; then
-  sed -n '2,17p' "$0" >&2
-  exit 2
-fi
-# Wine wants absolute paths (its prefix, and Z: paths to the host's files).
-absolute() { [[ $1 == /* ]] && printf '%s' "$1" || printf '%s/%s' "$PWD" "$1"; }
+arguments 4 5 $#
 windows=$(absolute "$1") render_keys=$(absolute "$2") frames=$(absolute "$3")
 work=$(absolute "$4") artifacts=${5:+$(absolute "$5")}
-game=$windows/app/tilvornade.exe
-probe=$windows/tests/wine/probe/tv_wine_probe.exe
-shopt -s nullglob
-setups=("$windows"/packaging/windows/tilvornade-*-setup.exe)
-zips=("$windows"/packaging/windows/tilvornade-*-windows-x64.zip)
-shopt -u nullglob
-
-for tool in wine wineserver Xvfb xdotool xwininfo xprop xmodmap xset xmessage import convert \
-  setsid timeout cmp; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool not found" >&2; exit 1; }
-done
-for file in "$game" "$probe" "$render_keys" "$frames"; do
-  [[ -f $file ]] || { echo "FAIL: $file is missing" >&2; exit 1; }
-done
-[[ ${#setups[@]} -eq 1 && ${#zips[@]} -eq 1 ]] ||
-  { echo "FAIL: want one installer and one zip in $windows/packaging/windows" >&2; exit 1; }
+need_programs wine wineserver Xvfb xdotool xwininfo xprop xmodmap xset xmessage import convert \
+  setsid timeout cmp
+find_windows_programs
+need_files "$game" "$probe" "$render_keys" "$frames"
 if [[ -n $artifacts ]]; then
   mkdir -p "$artifacts"
   rm -f "$artifacts"/*-expected.png "$artifacts"/*-actual.png
@@ -50,39 +35,11 @@ fi
 
 read_facts
 
-mkdir -p "$work"
-scratch=$(mktemp -d "$work/wine-run.XXXXXX")
-export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Japanese names on Wine's command line and in its output.
-export LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
-
-xvfb_pid='' game_pid='' cover_pid=''
-cleanup() {
-  stop_group "$cover_pid"
-  # Every Windows process of the prefix, and its wineserver.
-  if [[ -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
-  stop_group "$game_pid"
-  stop_group "$xvfb_pid"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# A command that fails where no check expected it still says where.
-trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
-
-# A Windows path for a file of the host (Wine's Z: drive is /).
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
-# Wine's console ends the probe's lines with CR LF.
-run_probe() { timeout 60 wine "$probe" "$@" | tr -d '\r'; }
+start_wine_run wine-run cover_pid game_pid small_pid xvfb_pid
 
 # ---- The prefix, once -------------------------------------------------------
 
-start=$SECONDS
-timeout 300 wine wineboot --init >/dev/null 2>&1 || fail "wineboot could not make the prefix"
-timeout 120 wineserver -w || true
-pass "fresh Wine prefix in $((SECONDS - start)) s ($(wine --version))"
+make_prefix
 
 # ---- Start-up without a display ---------------------------------------------
 
@@ -95,15 +52,11 @@ timeout 60 wine "$game" >"$scratch/nodisplay.out" 2>"$scratch/nodisplay.err" </d
 grep -qF "$game_name: " "$scratch/nodisplay.err" ||
   fail "no display: no message on stderr (got: $(cat "$scratch/nodisplay.err"))"
 pass "start without a display: exit code 1, stderr: $(head -n 1 "$scratch/nodisplay.err")"
-wineserver -k 2>/dev/null || true
-timeout 60 wineserver -w || true
+end_wine
 
 # ---- A display of our own ---------------------------------------------------
 
-start_private_xvfb "$scratch" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset || true
-xvfb_pid=$XVFB_PID
-[[ -n $XVFB_DISPLAY ]] || fail "Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
-export DISPLAY=$XVFB_DISPLAY
+private_display 1280x1024x24
 pass "Xvfb on $DISPLAY"
 xset r on
 xset r rate 250 30
@@ -131,7 +84,7 @@ version=$(exe_value ProductVersion)
 [[ $(exe_value ProductName) == Tilvornade && $(exe_value OriginalFilename) == tilvornade.exe ]] ||
   fail "version strings: $(tr '\n' ' ' <"$scratch/exe.txt")"
 pass ".exe: icons 16 to 256, each the built-in picture, manifest, version $version"
-run_probe exe "$(winpath "${setups[0]}")" >"$scratch/exe.txt" || fail "the probe cannot read the installer"
+run_probe exe "$(winpath "$setup")" >"$scratch/exe.txt" || fail "the probe cannot read the installer"
 check_icons "the installer"
 pass "installer: icons 16 to 256, each the built-in picture"
 # Linked statically: nothing but Windows' own DLLs (msvcrt is the C runtime
@@ -151,8 +104,8 @@ grep -q 'TERMINAL_SERVICE_AWARE' <<<"$header" || fail "the .exe is not terminal-
 [[ $(grep -m1 '^Time/Date' <<<"$header") == *'1970'* ]] ||
   fail "the .exe carries its link time: $(grep -m1 '^Time/Date' <<<"$header")"
 pass ".exe: subsystem 6.1, terminal-server aware, no link time"
-[[ ${zips[0]} == */tilvornade-$version-windows-x64.zip ]] || fail "zip name ${zips[0]}"
-listing=$(cd "$scratch" && cmake -E tar tf "${zips[0]}" | sort | tr '\n' ' ')
+[[ $zip == */tilvornade-$version-windows-x64.zip ]] || fail "zip name $zip"
+listing=$(cd "$scratch" && cmake -E tar tf "$zip" | sort | tr '\n' ' ')
 [[ $listing == "Tilvornade/ Tilvornade/LICENSE.txt Tilvornade/README.txt Tilvornade/tilvornade.exe " ||
   $listing == "Tilvornade/LICENSE.txt Tilvornade/README.txt Tilvornade/tilvornade.exe " ]] ||
   fail "zip holds: $listing"
@@ -161,7 +114,7 @@ pass "zip holds the game, README.txt and LICENSE.txt"
 controls=$windows/controls/controls.txt
 [[ -s $controls ]] || fail "no controls table in the Windows build"
 mkdir -p "$scratch/zip"
-(cd "$scratch/zip" && cmake -E tar xf "${zips[0]}" Tilvornade/README.txt)
+(cd "$scratch/zip" && cmake -E tar xf "$zip" Tilvornade/README.txt)
 tr -d '\r' <"$scratch/zip/Tilvornade/README.txt" >"$scratch/readme.txt"
 grep -q $'\r$' "$scratch/zip/Tilvornade/README.txt" || fail "README.txt has no Windows line ends"
 ! grep -q '@[A-Z_]*@' "$scratch/readme.txt" || fail "README.txt keeps a placeholder"
@@ -193,11 +146,18 @@ expected_frame() {
   scale "$1" || fail "cannot scale the expected frame"
 }
 
-probe_value() { sed -n "s/^$1=//p" "$scratch/window.txt"; }
-
 gdi_objects() {
   run_probe gdi >"$scratch/gdi.txt" || fail "the probe cannot count GDI objects"
   sed -n 's/^gdi_objects=//p' "$scratch/gdi.txt"
+}
+
+# check_window_icons WHAT SMALL BIG: the window's small and big icon, of
+# SMALL and BIG pixels, each the built-in picture of its size.
+check_window_icons() {
+  xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" ||
+    fail "$1: no window icon"
+  "$frames" icon "$scratch/icon.txt" "$2" "$3" >"$scratch/icon.out" ||
+    fail "$1: window icon: $(tr '\n' ' ' <"$scratch/icon.out")"
 }
 
 close_with_alt_f4() {
@@ -259,11 +219,8 @@ play_session() {  # play_session CASE
   hints=$(xprop -id "$window" WM_NORMAL_HINTS)
   [[ $hints == *"minimum size: $width by $height"* && $hints == *"maximum size: $width by $height"* ]] ||
     fail "the size hints do not fix the size: $hints"
-  xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" ||
-    fail "no window icon"
   # The small and the big icon of 96 dpi, each its own picture.
-  "$frames" icon "$scratch/icon.txt" 16 32 >"$scratch/icon.out" ||
-    fail "window icon: $(tr '\n' ' ' <"$scratch/icon.out")"
+  check_window_icons "$font_case" 16 32
   pass "$font_case: X window ${width}x$height, size fixed by its hints, icons of 16 and 32 are the built-in ones"
 
   expect_frame "title"
@@ -300,25 +257,7 @@ play_session() {  # play_session CASE
   numlock off || fail "NumLock did not go off"
   step "digit-0-title" "0=48"
 
-  # Alt+Space stays with the system: it opens the system menu. Escape closes
-  # the popup, a second one leaves the menu; both go to the menu, not to
-  # the game.
-  menu_state() { run_probe menu | sed -n 's/^menu=//p'; }
-  wait_menu() {  # wait_menu STATE: true once the game's menu state is STATE
-    local n
-    for ((n = 0; n < 50; n++)); do
-      [[ $(menu_state) == "$1" ]] && return 0
-      sleep 0.1
-    done
-    return 1
-  }
-  [[ $(menu_state) == closed ]] || fail "the game is in menu mode before Alt+Space"
-  send_keys 30 "alt+space=18,32"
-  wait_menu open || fail "Alt+Space did not open the system menu: $(menu_state)"
-  xdotool key Escape
-  wait_menu selected || fail "Escape did not close the system menu's popup: $(menu_state)"
-  xdotool key Escape
-  wait_menu closed || fail "a second Escape did not leave the menu: $(menu_state)"
+  expect_system_menu
   pass "$font_case: Alt+Space opens the system menu, Escape closes it"
   step "key-after-system-menu" "Return=13"
 
@@ -369,8 +308,7 @@ play_session table
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null ||
     fail "cannot set the density to $1 dpi"
-  wineserver -k 2>/dev/null || true
-  timeout 60 wineserver -w || true
+  end_wine
 }
 set_dpi 192
 frame_factor=2 font_case=table frame_session=table codes=()
@@ -384,10 +322,7 @@ run_probe window >"$scratch/window.txt" || fail "the window probe failed"
   fail "192 dpi: client $(probe_value client_width)x$(probe_value client_height) at ($(probe_value window_left), $(probe_value window_top))"
 pass "192 dpi: client area $((2 * width))x$((2 * height)), window at ($left, $top)"
 # The window's icons follow the density: 32 and 64 pixels.
-xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon.txt" ||
-  fail "192 dpi: no window icon"
-"$frames" icon "$scratch/icon.txt" 32 64 >"$scratch/icon.out" ||
-  fail "192 dpi: window icon: $(tr '\n' ' ' <"$scratch/icon.out")"
+check_window_icons "192 dpi" 32 64
 pass "192 dpi: the window's icons are the built-in ones of 32 and 64"
 expect_frame "title-at-192-dpi"
 xdotool windowfocus --sync "$window"
@@ -417,9 +352,9 @@ outer_width=$(probe_value window_width) outer_height=$(probe_value window_height
 pass "small screen: the ${outer_width}x$outer_height window moved to ($left, $((480 - outer_height)))"
 stop_group "$game_pid"
 game_pid=''
-wineserver -k 2>/dev/null || true
-timeout 60 wineserver -w || true
+end_wine
 stop_group "$small_pid"
+small_pid=''
 
 LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' \
   /t REG_SZ /d IPAPGothic /f >/dev/null || fail "cannot set the font replacement"
@@ -427,15 +362,10 @@ play_session gdi
 
 # ---- The installer ----------------------------------------------------------
 
-user=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
-[[ -n $user ]] || fail "no Windows user name"
-home=$WINEPREFIX/drive_c/users/$user
-programs=$home/AppData/Local/Programs/Tilvornade
-shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tilvornade.lnk"
-key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tilvornade'
+installed_places
 [[ ! -e $programs ]] || fail "the programs folder exists before the install"
 
-timeout 120 wine "${setups[0]}" /S || fail "the silent install failed"
+timeout 120 wine "$setup" /S || fail "the silent install failed"
 timeout 60 wineserver -w || true
 expected="LICENSE.txt README.txt tilvornade.exe uninstall.exe "
 [[ -d $programs ]] || fail "the silent install made no folder $programs"
