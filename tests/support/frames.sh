@@ -229,12 +229,13 @@ expect_repaint_after_cover() {
   expect_frame "uncovered"
 }
 
-# make_flood: sets flood to 400 key tokens for send_keys, a fixed
-# pseudo-random sequence built so that the last picture shows whether any one
-# key was lost or doubled: an O piece taken out and walked about (never
-# against the frame, so every step moves it, and a step more or less cannot
-# run into the frame either), put down, then the stock choice stepped up and
-# down and the mirror choice toggled.
+# make_flood: sets flood to 400 key tokens for send_keys (the web scenarios
+# ask this function for them too), a fixed pseudo-random sequence built so
+# that the last picture shows whether any one key was lost or doubled: an O
+# piece taken out and walked about (never against the frame, so every step
+# moves it, and a step more or less cannot run into the frame either), put
+# down, then the stock choice stepped up and down and the mirror choice
+# toggled.
 make_flood() {
   local seed=20240613 r x=3 y=4 i key code
   random_below() {  # sets r to a number in 0..$1-1

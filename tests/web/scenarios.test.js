@@ -6,6 +6,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const test = require('node:test');
@@ -36,10 +37,24 @@ const K = {
   0: { key: '0', code: 'Digit0', vk: 48 },
 };
 
-// The steps the desktop tests play too, by section (see the file): each a
-// label and its keys, as entries of K; Shift+letter as { shift: K[letter] }.
+const support = path.join(__dirname, '..', 'support');
+
+// A key of the desktop tests, KEY=CODE[,CODE...] (see scenario.steps), as an
+// entry of K, Shift+letter as { shift: K[letter] }; its codes must be the
+// ones the entry gives the game.
+function keyOf(token, where) {
+  const [name, codes] = token.split('=');
+  const shifted = name.startsWith('shift+');
+  const k = K[name.replace(/^shift\+/, '').replace(/^#/, '')];
+  assert.ok(k, `${where}: no key ${name} in this test's table`);
+  assert.equal(codes, shifted ? `16,${k.vk}` : `${k.vk}`, `${where}: the codes of ${token}`);
+  return shifted ? { shift: k } : k;
+}
+
+// The steps the desktop tests play too, by section: each a label and its
+// keys.
 function readSteps() {
-  const file = path.join(__dirname, '..', 'support', 'scenario.steps');
+  const file = path.join(support, 'scenario.steps');
   const sections = new Map();
   let steps = null;
   for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
@@ -51,19 +66,20 @@ function readSteps() {
     }
     const [label, ...tokens] = line.trim().split(/\s+/);
     assert.ok(steps && tokens.length > 0, `${file}: not a step in a section: ${line}`);
-    const keys = tokens.map((token) => {
-      const [name, codes] = token.split('=');
-      const shifted = name.startsWith('shift+');
-      const k = K[name.replace(/^shift\+/, '').replace(/^#/, '')];
-      assert.ok(k, `${file}: no key ${name} in this test's table`);
-      assert.equal(codes, shifted ? `16,${k.vk}` : `${k.vk}`, `${file}: the codes of ${token}`);
-      return shifted ? { shift: k } : k;
-    });
-    steps.push({ label, keys });
+    steps.push({ label, keys: tokens.map((token) => keyOf(token, file)) });
   }
   return sections;
 }
 const steps = readSteps();
+
+// The desktop tests' flood of keys, as frames.sh's make_flood builds it.
+function floodKeys() {
+  const frames = path.join(support, 'frames.sh');
+  const out = childProcess.execFileSync(
+    'bash', ['-c', 'source "$0" && make_flood && printf "%s\\n" "${flood[@]}"', frames],
+    { encoding: 'utf8' });
+  return out.trim().split('\n').map((token) => keyOf(token, 'make_flood'));
+}
 
 test('the desktop scenarios, frame by frame', async (t) => {
   const { server, browser } = await h.session(t);
@@ -118,35 +134,9 @@ test('the desktop scenarios, frame by frame', async (t) => {
   await playSteps('play');
   await playSteps('store-and-numlock');
 
-  // 400 keys with no pause, the desktop test's own pseudo-random sequence:
-  // an O piece taken out and walked about (never against the frame, so every
-  // step moves it and a lost or doubled key shows), put down, then the stock
-  // choice stepped up and down and the mirror choice toggled.
-  {
-    let seed = 20240613n;
-    const randomBelow = (n) => {
-      seed = (seed * 1103515245n + 12345n) % 2147483648n;
-      return Number((seed >> 16n) % BigInt(n));
-    };
-    const flood = [K.Return, K.z, K.Down, K.Return];
-    let x = 3, y = 4;
-    for (let i = 0; i < 250; i++) {
-      let name;
-      for (;;) {
-        const r = randomBelow(4);
-        if (r === 0 && x > 3) { x--; name = 'Left'; break; }
-        if (r === 1 && x < 4) { x++; name = 'Right'; break; }
-        if (r === 2 && y > 2) { y--; name = 'Up'; break; }
-        if (r === 3 && y < 6) { y++; name = 'Down'; break; }
-      }
-      flood.push(randomBelow(3) === 0 ? K[`KP_${name}`] : K[name]);
-    }
-    flood.push(K.Return, K.z);
-    const choice = [K.Up, K.Down, K.Up, K.Down, K.x, K.F9];
-    for (let i = 0; i < 144; i++) flood.push(choice[randomBelow(choice.length)]);
-    assert.equal(flood.length, 400);
-    await step('flood-of-400-keys', flood);
-  }
+  // 400 keys with no pause, the desktop tests' own pseudo-random sequence
+  // (make_flood says how it is built, so that a lost or doubled key shows).
+  await step('flood-of-400-keys', floodKeys());
 
   // Held from column 1, Right reaches column 5 only through the repeated
   // key-downs; once there, more repeats change nothing.
