@@ -1,4 +1,4 @@
-# shellcheck shell=bash disable=SC2154  # the caller sets render_keys, scratch, window, game_pid
+# shellcheck shell=bash disable=SC2034,SC2154  # sets variables for the caller, and reads its render_keys, scratch, window, game_pid
 # Sourced by the scripts that compare a real window with the
 # frames tv_render_keys draws without one (tests/e2e/run.sh, displays.sh,
 # tests/wine/run.sh): the game's facts, the keys sent so far, the reference

@@ -1,4 +1,4 @@
-# shellcheck shell=bash disable=SC2154  # the caller sets windows, work, scratch
+# shellcheck shell=bash disable=SC2034,SC2154  # sets variables for the caller, and reads its windows, work and scratch
 # Sourced by the Wine suites (run.sh, desktop.sh) after frames.sh: the
 # programs of the Windows build, a Wine prefix of the run's own, its
 # clean-up, the probe, and where the installer puts the game.
