@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes the web site from the game's script and wasm.
 
-  make_site.py --template index.html.in --worker sw.js.in --script GAME.js
+  make_site.py --template page.html.in --worker sw.js.in --script GAME.js
                --wasm GAME.wasm --icons DIR --site SITE_DIR
+
+The template is index.html.in with the game's name, the frame's size and
+the controls table filled in (make_page.cmake).
 
 index.html is the whole game: its script and its wasm (base64) inside, so it
 plays on its own from any server, any path and file://. Beside it, for a
