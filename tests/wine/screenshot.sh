@@ -6,30 +6,18 @@
 # WINDOWS_BUILD is the cross build (platform/win32/build.sh); the Wine
 # prefix is made in WORK_DIR (default WINDOWS_BUILD) and removed afterwards.
 set -Eeuo pipefail
+# Brings xvfb.sh's helpers too.
 # shellcheck source=/dev/null
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-[[ $# -ge 2 && $# -le 3 ]] || { sed -n '2,7p' "$0" >&2; exit 2; }
-absolute() { [[ $1 == /* ]] && printf '%s' "$1" || printf '%s/%s' "$PWD" "$1"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+arguments 2 3 $#
 windows=$(absolute "$1") out=$(absolute "$2") work=$(absolute "${3:-$1}")
 game=$windows/app/tilvornade.exe
 
-scratch=$(mktemp -d "$work/wine-shot.XXXXXX")
-export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=C.UTF-8
-xvfb_pid=''
-cleanup() {
-  if [[ -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
-  [[ -n $xvfb_pid ]] && kill -- "-$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() { echo "screenshot.sh: $*" >&2; exit 1; }
-
-start_private_xvfb "$scratch" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset ||
-  fail "Xvfb did not start"
-xvfb_pid=$XVFB_PID
-export DISPLAY=$XVFB_DISPLAY
-timeout 300 wine wineboot --init >/dev/null 2>&1 || fail "wineboot could not make the prefix"
+start_wine_run wine-shot xvfb_pid
+private_display 1280x1024x24
+make_prefix >/dev/null
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ /d IPAPGothic /f \
   >/dev/null
 # The caption buttons are glyphs of Wine's Marlett; fonts-wine has it, but
