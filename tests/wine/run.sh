@@ -283,10 +283,15 @@ play_session() {  # play_session CASE
   expect_repaint_after_cover
 
   run_probe minimise >/dev/null || fail "cannot minimise the window"
+  local minimised=0
   for ((i = 0; i < 50; i++)); do
-    xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' || break
+    if ! xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+      minimised=1
+      break
+    fi
     sleep 0.1
   done
+  [[ $minimised -eq 1 ]] || fail "$font_case: the window was still shown 5 s after minimising"
   run_probe restore >/dev/null || fail "cannot restore the window"
   timeout 20 xdotool search --sync --onlyvisible --name "^$game_name\$" >/dev/null ||
     fail "the window did not come back"
