@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Makes the two downloads of the Windows game from a built tilvornade.exe:
-#   package.sh EXE ICON VERSION CONTROLS OUT_DIR
+#   package.sh NAME EXE ICON VERSION CONTROLS OUT_DIR
+# NAME is the game's name (view/facts.h): the folder, the installer's
+# product and README.txt's @GAME_NAME@.
 # CONTROLS is the controls table as plain text, made from the one source
 # (game/controls.txt); it takes the place of README.txt's @CONTROLS@ line.
 # OUT_DIR/tilvornade-VERSION-windows-x64.zip   the game, README.txt, LICENSE.txt
@@ -8,9 +10,10 @@
 # Texts get Windows line ends and README.txt a UTF-8 byte order mark, so
 # every Notepad shows its Japanese labels.
 set -euo pipefail
-usage='usage: package.sh EXE ICON VERSION CONTROLS OUT_DIR'
-[[ $# -eq 5 ]] || { echo "$usage" >&2; exit 2; }
-exe=$1 icon=$2 version=$3 controls=$4 out=$5
+usage='usage: package.sh NAME EXE ICON VERSION CONTROLS OUT_DIR'
+[[ $# -eq 6 ]] || { echo "$usage" >&2; exit 2; }
+name=$1 exe=$2 icon=$3 version=$4 controls=$5 out=$6
+[[ $name =~ ^[A-Za-z0-9][A-Za-z0-9._-]*$ ]] || { echo "package.sh: the name '$name' cannot name a folder" >&2; exit 1; }
 [[ -s $controls ]] || { echo "package.sh: no controls table in $controls" >&2; exit 1; }
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -21,13 +24,13 @@ done
 # One time for every file and folder of both downloads.
 epoch=$("$here/epoch.sh")
 
-stage=$out/stage/Tilvornade
+stage=$out/stage/$name
 rm -rf "$out/stage"
 mkdir -p "$stage"
 cp "$exe" "$stage/tilvornade.exe"
 {
   printf '\xef\xbb\xbf'
-  sed -e "s/@PROJECT_VERSION@/$version/g" -e "/^@CONTROLS@\$/{r $controls" -e 'd;}' "$here/README.txt" |
+  sed -e "s/@PROJECT_VERSION@/$version/g" -e "s/@GAME_NAME@/$name/g" -e "/^@CONTROLS@\$/{r $controls" -e 'd;}' "$here/README.txt" |
     sed -e 's/$/\r/'
 } >"$stage/README.txt"
 sed -e 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
@@ -42,9 +45,9 @@ touch -d "@$epoch" "$stage"/* "$stage"
 # (-X: no Unix owner or times beside the DOS time), the DOS time in UTC.
 zip_file=$out/tilvornade-$version-windows-x64.zip
 rm -f "$zip_file"
-(cd "$out/stage" && TZ=UTC zip -q -X "$zip_file" Tilvornade/ Tilvornade/tilvornade.exe \
-  Tilvornade/README.txt Tilvornade/LICENSE.txt)
+(cd "$out/stage" && TZ=UTC zip -q -X "$zip_file" "$name/" "$name/tilvornade.exe" \
+  "$name/README.txt" "$name/LICENSE.txt")
 
-makensis -V2 -NOCD -DVERSION="$version" -DSTAGE="$stage" -DICON="$icon" \
+makensis -V2 -NOCD -DPRODUCT="$name" -DVERSION="$version" -DSTAGE="$stage" -DICON="$icon" \
   -DNAMES="$root/platform/win32/resource.h" \
   -DOUTFILE="$out/tilvornade-$version-setup.exe" "$here/tilvornade.nsi"

@@ -1,7 +1,7 @@
 ; The per-user installer of the Windows game, built with Debian's makensis
 ; by package.sh:
-;   makensis -DVERSION=1.0.0 -DSTAGE=DIR -DICON=FILE.ico -DNAMES=FILE.h -DOUTFILE=FILE.exe tilvornade.nsi
-; STAGE holds tilvornade.exe, README.txt and LICENSE.txt; NAMES is
+; makensis -DPRODUCT=NAME -DVERSION=1.0.0 -DSTAGE=DIR -DICON=FILE.ico -DNAMES=FILE.h -DOUTFILE=FILE.exe tilvornade.nsi
+; PRODUCT is the game's name (view/facts.h, read by CMake); STAGE holds tilvornade.exe, README.txt and LICENSE.txt; NAMES is
 ; platform/win32/resource.h, where the game's window class and the mutex it
 ; holds while it runs are named. No administrator rights: everything goes
 ; into the user's own programs folder, Start menu and registry hive, and the
@@ -13,13 +13,12 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
 
-!ifndef VERSION | STAGE | ICON | NAMES | OUTFILE
-  !error "VERSION, STAGE, ICON, NAMES and OUTFILE must be given with -D"
+!ifndef PRODUCT | VERSION | STAGE | ICON | NAMES | OUTFILE
+  !error "PRODUCT, VERSION, STAGE, ICON, NAMES and OUTFILE must be given with -D"
 !endif
 
-!define PRODUCT "Tilvornade"
-!define PUBLISHER "The Tilvornade developers"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tilvornade"
+!define PUBLISHER "The ${PRODUCT} developers"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !searchparse /file "${NAMES}" '#define TILVORNADE_WINDOW_CLASS L"' WINDOW_CLASS '"'
 !searchparse /file "${NAMES}" '#define TILVORNADE_RUNNING_MUTEX L"' RUNNING_MUTEX '"'
 ; How long a silent run waits for the game to end before it gives up.
@@ -130,7 +129,7 @@ Function un.onInit
   SetShellVarContext current
 FunctionEnd
 
-Section "Tilvornade"
+Section "${PRODUCT}"
   Call WaitForGame
   SetOutPath "$INSTDIR"
   ; The game first: if it cannot be written, nothing else has changed yet.
