@@ -44,6 +44,10 @@ struct TWin32 {
   TWindowDesc wanted;
   TWindowEvents events;
   int factor = 1;
+  // The factor WM_GETDPISCALEDSIZE answered for `askedDpi`: the size
+  // Windows suggests next is made from it, so WM_DPICHANGED keeps it.
+  UINT askedDpi = 0;
+  int askedFactor = 1;
   const TCanvas* last = nullptr;  // the frame WM_PAINT shows again
   BITMAPINFO frameInfo{};         // describes `last`, made once per size
   HBRUSH background = nullptr;
@@ -232,22 +236,30 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       POINT pointer{};
       if (GetKeyState(VK_LBUTTON) < 0 && GetCursorPos(&pointer))
         monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST);
-      const int factor = FactorFor(dpi, WorkArea(monitor));
-      *size = OuterSize(s.wanted.ClientWidth * factor, s.wanted.ClientHeight * factor, dpi);
+      s.askedDpi = dpi;
+      s.askedFactor = FactorFor(dpi, WorkArea(monitor));
+      *size = OuterSize(s.wanted.ClientWidth * s.askedFactor, s.wanted.ClientHeight * s.askedFactor,
+                        dpi);
       return TRUE;
     }
     case WM_DPICHANGED: {
       // The suggested rectangle comes from the size answered above: taken
       // as it is, since moving the window again would make it bounce
-      // between the two monitors.
+      // between the two monitors, and with the factor answered, which the
+      // rectangle's own monitor may not agree with. Without an answer for
+      // this density, the rectangle's monitor decides.
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       const UINT dpi = HIWORD(wParam) ? HIWORD(wParam) : 96;
       if (suggested) {
-        s.factor = FactorFor(dpi, WorkArea(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)));
+        s.factor =
+            s.askedDpi == dpi
+                ? s.askedFactor
+                : FactorFor(dpi, WorkArea(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)));
         SetWindowPos(window, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
       }
+      s.askedDpi = 0;
       SetIcons(window, dpi);
       InvalidateRect(window, nullptr, FALSE);
       return 0;

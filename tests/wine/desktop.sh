@@ -2,8 +2,9 @@
 # The Windows game and its installer in Wine's virtual desktop, which acts
 # much more like Windows' own window manager than Wine's X11 windows do (it
 # honours keyboard menu mode, for one). On a private Xvfb display:
-#   1. the front end's DPI handlers and icon mask, driven by messages from
-#      inside the probe (Wine never moves a window between densities);
+#   1. the front end's DPI handlers (on one and on two monitors) and icon
+#      mask, driven by messages from inside the probe (Wine never moves a
+#      window between densities);
 #   2. keys in the virtual desktop: after a lone Alt and a lone F10 the
 #      arrows still move the cursor, Alt+Space opens the system menu, Alt+F4
 #      ends the game with exit code 0;
@@ -27,7 +28,7 @@ find_windows_programs
 need_files "$game" "$probe" "$render_keys"
 [[ -z $artifacts ]] || mkdir -p "$artifacts"
 
-start_wine_run wine-desktop hold_pid setup_pid game_pid xvfb_pid
+start_wine_run wine-desktop hold_pid setup_pid game_pid monitors_pid xvfb_pid
 read_facts
 make_prefix
 
@@ -47,6 +48,25 @@ run_probe icon-mask >"$scratch/mask.txt" || fail "the icon-mask probe failed"
   $(sed -n 's/^mask_transparent=//p' "$scratch/mask.txt") -gt 0 ]] ||
   fail "icon made from pixels: $(tr '\n' ' ' <"$scratch/mask.txt")"
 pass "an icon made from pixels has its mask set exactly where the alpha is 0"
+
+# A drag between two monitors that disagree on the factor: Xinerama heads
+# with no RandR, so Wine sees two monitors, both at the origin, the primary
+# too small for factor 2. The prefix restarts on that display and back.
+end_wine
+mkdir -p "$scratch/monitors"
+start_private_xvfb "$scratch/monitors" +xinerama -extension RANDR -screen 0 800x600x24 \
+  -screen 1 1280x1024x24 -dpi 96 -nolisten tcp -noreset || true
+monitors_pid=$XVFB_PID
+[[ -n $XVFB_DISPLAY ]] || fail "the two-monitor Xvfb did not start: $(tail -n 5 "$scratch/monitors/xvfb.log")"
+DISPLAY=$XVFB_DISPLAY run_probe drag-monitors >"$scratch/drag.txt" || true
+grep -q '^ok ' "$scratch/drag.txt" || fail "the drag-monitors probe ran no check: $(cat "$scratch/drag.txt")"
+if grep -q '^FAIL' "$scratch/drag.txt"; then
+  fail "DPI handlers on two monitors: $(grep '^FAIL' "$scratch/drag.txt" | tr '\n' ';')"
+fi
+end_wine
+stop_group "$monitors_pid"
+monitors_pid=''
+pass "DPI handlers on two monitors: $(grep -c '^ok ' "$scratch/drag.txt") checks: a drag with the pointer on the small monitor keeps the factor WM_GETDPISCALEDSIZE answered, though the suggested rectangle lies on the large one"
 
 # ---- 2. Keys in the virtual desktop ------------------------------------------
 

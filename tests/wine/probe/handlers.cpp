@@ -67,6 +67,40 @@ std::string Expected(int side) {
   return std::to_string(side) + (view::IconArgbAt(side).empty() ? " scaled" : " same");
 }
 
+struct TMonitors {
+  std::vector<HMONITOR> list;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  reinterpret_cast<TMonitors*>(data)->list.push_back(monitor);
+  return TRUE;
+}
+
+RECT WorkAreaOf(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  GetMonitorInfoW(monitor, &info);
+  return info.rcWork;
+}
+
+// Holds the left button down for GetKeyState, as during a drag, or lets it
+// go.
+void LeftButton(bool down) {
+  BYTE keys[256]{};
+  GetKeyboardState(keys);
+  keys[VK_LBUTTON] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+// The colour the window shows at client (x, y), as 0x00RRGGBB.
+std::uint32_t Shown(HWND window, int x, int y) {
+  HDC dc = GetDC(window);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
+  if (c == CLR_INVALID) return 0xFFFFFFFFu;
+  return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
 }  // namespace
 
 int Handlers() {
@@ -153,6 +187,112 @@ int Handlers() {
     Check(big == Expected(sizes.Big), at + "big icon " + big);
     Check(small == Expected(sizes.Small), at + "small icon " + small);
   }
+  frontend::Stop();
+  return failures == 0 ? 0 : 1;
+}
+
+int DragAcrossMonitors() {
+  using namespace platform;
+  using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  if (!adjustForDpi) {
+    std::fprintf(stderr, "tv_wine_probe: no AdjustWindowRectExForDpi\n");
+    return 1;
+  }
+  // Factor 2 needs a work area of 752 by 888 (at 168 dpi as at 192).
+  constexpr int width = 360, height = 396;
+  TMonitors monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  HMONITOR small = nullptr, large = nullptr;
+  for (HMONITOR m : monitors.list) {
+    const RECT area = WorkAreaOf(m);
+    const bool room = area.right - area.left >= 752 && area.bottom - area.top >= 888;
+    (room ? large : small) = m;
+  }
+  if (!small || !large) {
+    std::fprintf(stderr,
+                 "tv_wine_probe: want one monitor with room for factor 2 and one without; "
+                 "%zu monitors\n",
+                 monitors.list.size());
+    return 1;
+  }
+  // A frame whose left half is red and right half blue: the colour at the
+  // client's column width - 1 tells the factor (1: blue, 2: red).
+  TCanvas frame(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) frame.Row(y)[x] = x < width / 2 ? 0xFF0000u : 0x0000FFu;
+  try {
+    frontend::Start("drag");
+    TWindowDesc desc;
+    desc.Caption = "drag";
+    desc.Left = 40;
+    desc.Top = 30;
+    desc.ClientWidth = width;
+    desc.ClientHeight = height;
+    desc.Icon = view::IconArgb().data();
+    desc.IconSize = view::IconSize;
+    frontend::OpenWindow(desc, TWindowEvents{});
+    frontend::ShowWindow();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tv_wine_probe: the front end failed: %s\n", e.what());
+    return 1;
+  }
+  HWND window = FindWindowW(TILVORNADE_WINDOW_CLASS, L"drag");
+  if (!window) {
+    std::fprintf(stderr, "tv_wine_probe: the front end's window is not there\n");
+    return 1;
+  }
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+  const auto factorShown = [&]() {
+    frontend::Present(frame);
+    const std::uint32_t at = Shown(window, width - 1, 0);
+    return at == 0x0000FFu ? 1 : at == 0xFF0000u ? 2 : 0;
+  };
+
+  // The drag: the pointer on the small monitor, so 168 dpi answers factor 1;
+  // the rectangle Windows suggests from that size lies mostly on the large
+  // one, where 168 dpi would be factor 2.
+  const UINT dpi = 168;
+  const RECT smallArea = WorkAreaOf(small);
+  LeftButton(true);
+  SetCursorPos(smallArea.left + 100, smallArea.top + 100);
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  Check(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST) == small,
+        "the pointer is on the monitor without room for factor 2");
+  RECT want{0, 0, width, height};
+  adjustForDpi(&want, style, FALSE, exStyle, dpi);
+  SIZE size{};
+  SendMessageW(window, WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&size));
+  LeftButton(false);
+  Check(size.cx == want.right - want.left && size.cy == want.bottom - want.top,
+        "168 dpi, pointer on the small monitor: WM_GETDPISCALEDSIZE answers " +
+            std::to_string(size.cx) + "x" + std::to_string(size.cy) + ", the window of factor 1");
+  const RECT suggested{smallArea.right - 100, smallArea.bottom - 100,
+                       smallArea.right - 100 + size.cx, smallArea.bottom - 100 + size.cy};
+  Check(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST) == large,
+        "the suggested rectangle " + Rect(suggested) + " lies mostly on the large monitor");
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  RECT now{};
+  GetWindowRect(window, &now);
+  Check(EqualRect(&now, &suggested),
+        "WM_DPICHANGED puts the window at " + Rect(now) + ", suggested " + Rect(suggested));
+  int shown = factorShown();
+  Check(shown == 1, "168 dpi: the frame is shown at factor " + std::to_string(shown) +
+                        ", the one WM_GETDPISCALEDSIZE answered (1)");
+
+  // No size asked for 192 dpi: the suggested rectangle's monitor, the large
+  // one, decides, and has room for factor 2.
+  RECT big{0, 0, width * 2, height * 2};
+  adjustForDpi(&big, style, FALSE, exStyle, 192);
+  const RECT alone{suggested.left, smallArea.top + 20, suggested.left + big.right - big.left,
+                   smallArea.top + 20 + big.bottom - big.top};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&alone));
+  shown = factorShown();
+  Check(shown == 2, "192 dpi, no size asked: the frame is shown at factor " +
+                        std::to_string(shown) + ", the large monitor's (2)");
   frontend::Stop();
   return failures == 0 ? 0 : 1;
 }

@@ -8,6 +8,14 @@ namespace probe {
 // every check holds.
 int Handlers();
 
+// With two monitors, the primary too small for factor 2 at 168 dpi and the
+// other with room: a drag whose pointer is on the primary while Windows'
+// suggested rectangle lies mostly on the other. The frame is shown at the
+// factor WM_GETDPISCALEDSIZE answered, not the one the rectangle's monitor
+// would give; without an answer, the rectangle's monitor decides. Prints a
+// line per check; exit 0 when every check holds.
+int DragAcrossMonitors();
+
 // Makes an icon from a picture with transparent pixels through the front
 // end and prints how many mask bits disagree with the alpha.
 int IconMask();

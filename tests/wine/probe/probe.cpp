@@ -16,6 +16,8 @@
 //                                  view::AllTexts), sizes in DIR/gdi.txt
 //   tv_wine_probe handlers         the front end's DPI handlers, in a window
 //                                  of its own in this process
+//   tv_wine_probe drag-monitors    the DPI handlers on a drag between two
+//                                  monitors that disagree on the factor
 //   tv_wine_probe icon-mask        the mask of an icon made from pixels
 //   tv_wine_probe close            asks the game's window to close
 //   tv_wine_probe dialogs          the visible dialogs and their texts
@@ -390,7 +392,8 @@ int Fonts(const std::string& dir) {
 int Usage() {
   std::fprintf(stderr,
                "usage: tv_wine_probe window | minimise | restore | menu | gdi | exe PATH | fonts "
-               "DIR | handlers | icon-mask | close | dialogs | processes NAME | hold PATH\n");
+               "DIR | handlers | drag-monitors | icon-mask | close | dialogs | processes NAME | "
+               "hold PATH\n");
   return 2;
 }
 
@@ -509,6 +512,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"exe" && argc == 3) return Exe(argv[2]);
   if (command == L"fonts" && argc == 3) return Fonts(Narrow(argv[2]));
   if (command == L"handlers" && argc == 2) return probe::Handlers();
+  if (command == L"drag-monitors" && argc == 2) return probe::DragAcrossMonitors();
   if (command == L"icon-mask" && argc == 2) return probe::IconMask();
   if (command == L"close" && argc == 2) return Close();
   if (command == L"dialogs" && argc == 2) return Dialogs();
