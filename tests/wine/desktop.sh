@@ -235,17 +235,35 @@ until_true 200 eval '[[ $(run_probe processes tilvornade.exe) == processes=0 ]]'
 pass "interactive install: Retry once the game is closed installs; Finish starts the installed game"
 
 # The game ends while a silent install waits: it installs, and starts nothing.
+# The installer is seen checking once it has unpacked its System plugin,
+# which the check calls; from then on the game is kept running for `held`
+# seconds, and the install must take at least that long.
+plugin_unpacked() { [[ -n $(find "$home" -maxdepth 6 -path '*/ns*.tmp/System.dll' -print -quit 2>/dev/null) ]]; }
+now_ms() { date +%s%3N; }
+find "$home" -maxdepth 5 -type d -name 'ns*.tmp' -exec rm -rf {} + 2>/dev/null || true
+plugin_unpacked && fail "an installer's plugin folder is left from before"
 start_game "$game"
-setsid bash -c 'sleep 1; wine "$0" close' "$probe" >/dev/null 2>&1 </dev/null &
-closer_pid=$!
-run_setup /S
-wait "$closer_pid" || true
+setsid wine "$setup" /S >"$scratch/setup.log" 2>&1 </dev/null &
+setup_pid=$!
+until_true 600 plugin_unpacked || fail "the silent installer never began its check for the game"
+seen=$(now_ms)
+held=2
+sleep "$held"
+kill -0 "$setup_pid" 2>/dev/null || fail "the silent installer ended while the game still ran"
+[[ $(state) == "$nothing" ]] || fail "the silent installer did not wait for the game: $(state)"
+end_game
+status=0
+timeout 120 bash -c 'while kill -0 "$0" 2>/dev/null; do sleep 0.1; done' "$setup_pid" || fail "the silent installer did not end"
+wait "$setup_pid" || status=$?
+setup_pid=''
+took=$(($(now_ms) - seen))
 [[ $status == 0 ]] || fail "silent install once the game ends: exit code $status"
+((took >= held * 1000)) || fail "the silent install took $took ms from its check, less than the $held s the game ran"
 [[ $(run_probe processes tilvornade.exe) == processes=0 ]] || fail "the silent install started the game"
 wait "$game_pid" 2>/dev/null || true
 game_pid=''
 [[ $(state) == "$complete" ]] || fail "silent install once the game ends: $(state)"
-pass "silent install: waits for the game to end, then installs completely, starts nothing"
+pass "silent install: waits for the game to end ($took ms from its check, the game ran $held s of them), then installs completely, starts nothing"
 
 # EstimatedSize counts every file installed, the uninstaller too.
 bytes=$(find "$programs" -type f -printf '%s\n' | awk '{ n += $1 } END { print n }')
