@@ -117,6 +117,7 @@ int Window() {
   Say("maximise_box", (style & WS_MAXIMIZEBOX) != 0);
   Say("sizing_border", (style & WS_THICKFRAME) != 0);
   Say("visible", IsWindowVisible(window) != 0);
+  Say("minimised", IsIconic(window) != 0);
   RECT outer{}, client{};
   GetWindowRect(window, &outer);
   GetClientRect(window, &client);
