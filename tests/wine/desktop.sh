@@ -238,10 +238,16 @@ pass "interactive install: Retry once the game is closed installs; Finish starts
 # The installer is seen checking once it has unpacked its System plugin,
 # which the check calls; from then on the game is kept running for `held`
 # seconds, and the install must take at least that long.
+# Each installed file with the time of its last change, to nanoseconds.
+written() { find "$programs" -type f -printf '%f %C@\n' | sort; }
+# The user's folder, where Wine keeps the user's TEMP.
+home=${programs%/AppData/Local/Programs/*}
 plugin_unpacked() { [[ -n $(find "$home" -maxdepth 6 -path '*/ns*.tmp/System.dll' -print -quit 2>/dev/null) ]]; }
 now_ms() { date +%s%3N; }
 find "$home" -maxdepth 5 -type d -name 'ns*.tmp' -exec rm -rf {} + 2>/dev/null || true
 plugin_unpacked && fail "an installer's plugin folder is left from before"
+[[ $(state) == "$complete" ]] || fail "before the silent install: $(state)"
+before=$(written)
 start_game "$game"
 setsid wine "$setup" /S >"$scratch/setup.log" 2>&1 </dev/null &
 setup_pid=$!
@@ -250,7 +256,7 @@ seen=$(now_ms)
 held=2
 sleep "$held"
 kill -0 "$setup_pid" 2>/dev/null || fail "the silent installer ended while the game still ran"
-[[ $(state) == "$nothing" ]] || fail "the silent installer did not wait for the game: $(state)"
+[[ $(written) == "$before" ]] || fail "the silent installer wrote files while the game ran: $(written)"
 end_game
 status=0
 timeout 120 bash -c 'while kill -0 "$0" 2>/dev/null; do sleep 0.1; done' "$setup_pid" || fail "the silent installer did not end"
@@ -259,6 +265,7 @@ setup_pid=''
 took=$(($(now_ms) - seen))
 [[ $status == 0 ]] || fail "silent install once the game ends: exit code $status"
 ((took >= held * 1000)) || fail "the silent install took $took ms from its check, less than the $held s the game ran"
+[[ $(written) != "$before" ]] || fail "the silent install wrote no file once the game had ended"
 [[ $(run_probe processes tilvornade.exe) == processes=0 ]] || fail "the silent install started the game"
 wait "$game_pid" 2>/dev/null || true
 game_pid=''
