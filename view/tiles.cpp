@@ -62,6 +62,40 @@ constexpr std::array<std::uint32_t, N * N> Decode(const Ink (&inks)[K],
   return pixels;
 }
 
+// Decode as a value MakeTiles can be given: checks every picture.
+struct Checked {
+  template <std::size_t N, std::size_t K>
+  constexpr std::array<std::uint32_t, N * N> operator()(const Ink (&inks)[K],
+                                                        const char* const (&rows)[N]) const {
+    return Decode(inks, rows);
+  }
+};
+
+// The same pixels for pictures the build has checked already: each
+// character's colour from a table made once per palette, nothing tested per
+// pixel. This is what start-up runs, and a page runs it before its code is
+// optimised.
+struct Unchecked {
+  template <std::size_t N, std::size_t K>
+  std::array<std::uint32_t, N * N> operator()(const Ink (&inks)[K],
+                                              const char* const (&rows)[N]) const {
+    std::array<std::uint32_t, 256> colour{};
+    // The first ink of a key wins, as in Decode; a space is always clear.
+    for (std::size_t k = K; k-- > 0;) {
+      colour[static_cast<unsigned char>(inks[k].key)] = Opaque(inks[k]);
+    }
+    colour[static_cast<unsigned char>(kClear)] = 0;
+    std::array<std::uint32_t, N * N> pixels;
+    for (std::size_t y = 0; y < N; ++y) {
+      const char* row = rows[y];
+      for (std::size_t x = 0; x < N; ++x) {
+        pixels[y * N + x] = colour[static_cast<unsigned char>(row[x])];
+      }
+    }
+    return pixels;
+  }
+};
+
 // clang-format off
 
 // Empty board cell. Drawn forty times side by side, so it is a sunken square:
@@ -719,25 +753,27 @@ constexpr const char* kIcon48Rows[] = {
 
 // clang-format on
 
-constexpr std::array<TilePixels, TileCount> MakeTiles() {
+// Every tile, each picture decoded with `decode` (Checked or Unchecked).
+template <class Decoder>
+constexpr std::array<TilePixels, TileCount> MakeTiles(Decoder decode) {
   std::array<TilePixels, TileCount> tiles{};
-  tiles[TileEmpty] = Decode(kEmptyInks, kEmptyRows);
-  tiles[TileStockI] = Decode(kStockInks, kStockIRows);
-  tiles[TileStockO] = Decode(kStockInks, kStockORows);
-  tiles[TileStockL] = Decode(kStockInks, kStockLRows);
-  tiles[TileStockZ] = Decode(kStockInks, kStockZRows);
-  tiles[TileStockT] = Decode(kStockInks, kStockTRows);
-  tiles[TileStoreCursor] = Decode(kArrowInks, kStoreCursorRows);
-  tiles[TileMoveCursor] = Decode(kHandInks, kMoveCursorRows);
-  tiles[TileHand] = Decode(kHandCellInks, kHandRows);
-  tiles[TileHoldCursor] = Decode(kDotInks, kHoldCursorRows);
-  tiles[TileStockFrame] = Decode(kFrameInks, kStockFrameRows);
+  tiles[TileEmpty] = decode(kEmptyInks, kEmptyRows);
+  tiles[TileStockI] = decode(kStockInks, kStockIRows);
+  tiles[TileStockO] = decode(kStockInks, kStockORows);
+  tiles[TileStockL] = decode(kStockInks, kStockLRows);
+  tiles[TileStockZ] = decode(kStockInks, kStockZRows);
+  tiles[TileStockT] = decode(kStockInks, kStockTRows);
+  tiles[TileStoreCursor] = decode(kArrowInks, kStoreCursorRows);
+  tiles[TileMoveCursor] = decode(kHandInks, kMoveCursorRows);
+  tiles[TileHand] = decode(kHandCellInks, kHandRows);
+  tiles[TileHoldCursor] = decode(kDotInks, kHoldCursorRows);
+  tiles[TileStockFrame] = decode(kFrameInks, kStockFrameRows);
   return tiles;
 }
 
 // Decoding once at compile time is what turns a malformed picture into a
 // build error...
-static_assert(MakeTiles()[TileEmpty][0] != 0 && Decode(kStockInks, kIconRows)[0] != 0);
+static_assert(MakeTiles(Checked{})[TileEmpty][0] != 0 && Decode(kStockInks, kIconRows)[0] != 0);
 static_assert(Decode(kStockInks, kIcon16Rows)[0] != 0 && Decode(kStockInks, kIcon20Rows)[0] != 0 &&
               Decode(kStockInks, kIcon24Rows)[0] != 0 && Decode(kStockInks, kIcon40Rows)[0] != 0 &&
               Decode(kStockInks, kIcon48Rows)[0] != 0);
@@ -746,8 +782,8 @@ static_assert(Decode(kStockInks, kIcon16Rows)[0] != 0 && Decode(kStockInks, kIco
 // characters are a quarter of the pixels' size (the web page loads every
 // byte before its first frame). Not constexpr, so the compiler does not
 // store the decoded pixels instead.
-std::array<TilePixels, TileCount> DecodeTiles() { return MakeTiles(); }
-IconPixels DecodeIcon() { return Decode(kStockInks, kIconRows); }
+std::array<TilePixels, TileCount> DecodeTiles() { return MakeTiles(Unchecked{}); }
+IconPixels DecodeIcon() { return Unchecked{}(kStockInks, kIconRows); }
 
 }  // namespace
 
