@@ -270,13 +270,12 @@ make_flood() {
 
 # expect_auto_repeat: back on a fresh board, Right held from column 1 reaches
 # column 5 only through repeated key-downs; once there, more repeats change
-# nothing, so the frame is known however many came.
+# nothing, so the frame is known however many came. The key stays down until
+# the window shows that frame (a slow machine repeats later, not less), and
+# the frame stays once it is let go.
 expect_auto_repeat() {
   send_keys 30 "0=48" "Return=13" "Left=37" "Left=37" "Left=37" "Left=37"
   expect_frame "cursor-to-column-1"
-  xdotool keydown Right
-  sleep 1.5
-  xdotool keyup Right
   local held=("${codes[@]}")
   codes=("${held[@]}" 39)
   reference "$scratch/one-press.rgb"
@@ -284,7 +283,10 @@ expect_auto_repeat() {
   reference "$scratch/held.rgb"
   ! cmp -s "$scratch/one-press.rgb" "$scratch/held.rgb" ||
     fail "held Right: one press and many look the same in the reference; the test proves nothing"
+  xdotool keydown Right
   expect_frame "held-right-repeats"
+  xdotool keyup Right
+  expect_frame "held-right-released"
 }
 
 # play_steps SECTION: the steps of SECTION in scenario.steps, one by one,
