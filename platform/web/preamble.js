@@ -21,3 +21,11 @@ Module['instantiateWasm'] = function (imports, receiveInstance) {
   receiveInstance(instance);
   return instance.exports;
 };
+
+// main returns and the runtime stays for the page's events; the runtime
+// still ends main by throwing its exit status and catching it again, a
+// throw that costs the first frame more than a millisecond. That status
+// is dropped here; anything else thrown goes on as before.
+Module['quit'] = function (status, toThrow) {
+  if (!(toThrow instanceof ExitStatus)) throw toThrow;
+};
