@@ -1,5 +1,6 @@
 # shellcheck shell=bash
-# Sourced by dev.sh and the front ends' build scripts.
+# Sourced by dev.sh, the front ends' build scripts and the scripts that
+# build the packages again in a copy of the tree.
 #
 # log MESSAGE...
 #   A step's heading on standard error.
@@ -32,4 +33,19 @@ install_packages() {
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
+}
+
+# copy_sources SRC DEST
+#   Copies the files a clone of SRC has, new files not yet committed
+#   included, into DEST, without the build folders; where SRC is no git
+#   checkout, the whole tree but build/ and .git.
+copy_sources() {
+  local src=$1 dest=$2
+  mkdir -p "$dest"
+  if git -C "$src" rev-parse --show-toplevel >/dev/null 2>&1; then
+    (cd "$src" && git ls-files -z -co --exclude-standard |
+      tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$dest"
+  else
+    (cd "$src" && tar --exclude=./build --exclude=./.git -cf - .) | tar -xf - -C "$dest"
+  fi
 }

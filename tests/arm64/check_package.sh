@@ -29,15 +29,7 @@ amd64_deb=$amd64_dir/tilvornade_${version}_amd64.deb
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 tree=$scratch/tilvornade-$version
-mkdir -p "$tree"
-# The files a clone has (plus new ones not yet committed), without the build
-# folders; where it is no git checkout, the whole tree.
-if git -C "$src" rev-parse --show-toplevel >/dev/null 2>&1; then
-  (cd "$src" && git ls-files -z -co --exclude-standard |
-    tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$tree"
-else
-  (cd "$src" && tar --exclude=./build --exclude=./.git -cf - .) | tar -xf - -C "$tree"
-fi
+copy_sources "$src" "$tree"
 
 (cd "$tree" && dpkg-checkbuilddeps -a arm64) || fail "dpkg-checkbuilddeps -a arm64: unmet"
 # nocheck, as cross builders set it: the arm64 tests run elsewhere, under qemu.

@@ -26,16 +26,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 [[ -n ${KEEP_SCRATCH:-} ]] && trap - EXIT
 tree=$scratch/tilvornade-$version
-mkdir -p "$tree"
-
-# The files a clone has (plus new ones not yet committed), or the whole tree
-# where it is no git checkout, without the build folders.
-if git -C "$src" rev-parse --show-toplevel >/dev/null 2>&1; then
-  (cd "$src" && git ls-files -z -co --exclude-standard |
-    tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$tree"
-else
-  (cd "$src" && tar --exclude=./build --exclude=./.git -cf - .) | tar -xf - -C "$tree"
-fi
+copy_sources "$src" "$tree"
 # A developer's build folder where the source package must not pick it up.
 mkdir -p "$tree/build/release"
 echo stale >"$tree/build/release/leftover.o"

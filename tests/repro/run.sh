@@ -14,6 +14,9 @@
 # starts at the first member that differs; the second build stays in WORK_DIR.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# JOBS and copy_sources.
+# shellcheck source=tools/packages.sh
+source "$root/tools/packages.sh"
 [[ $# -ge 3 ]] || { sed -n '2,15p' "$0" >&2; exit 2; }
 src=$1 work=$2
 shift 2
@@ -33,15 +36,8 @@ rm -rf "$work"
 # Longer than any first build's folder: $work itself, and the package
 # builds' temporary folders.
 copy=$work/second-build-in-a-folder-of-another-length/tilvornade-$version
-mkdir -p "$copy"
-# The same files as the first builds saw: the working tree, new files
-# included, without the build folders.
-if git -C "$src" rev-parse --show-toplevel >/dev/null 2>&1; then
-  (cd "$src" && git ls-files -z -co --exclude-standard |
-    tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$copy"
-else
-  (cd "$src" && tar --exclude=./build --exclude=./.git -cf - .) | tar -xf - -C "$copy"
-fi
+# The same files as the first builds saw.
+copy_sources "$src" "$copy"
 
 # The time the first builds stamped. The packages take SOURCE_DATE_EPOCH or
 # else debian/changelog's date, which the copy has too; the front ends'
@@ -56,8 +52,6 @@ epoch=$(default_source_date_epoch "$src" && echo "${SOURCE_DATE_EPOCH:-}")
 # The second builds, side by side, each in a tree of its own (dpkg-buildpackage
 # cleans and writes beside its tree), a day ahead of the real clock, sharing
 # JOBS (tools/packages.sh) between them.
-# shellcheck source=tools/packages.sh
-source "$root/tools/packages.sh"
 per_build=$(((JOBS + 1) / 2))
 # The clock only: with faked file times too, the installer would store the
 # shifted times of its files, which no real later build sees.
