@@ -4,12 +4,14 @@
 #include "tests/wine/probe/handlers.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "platform/frontend.h"
 #include "platform/win32/icons.h"
 #include "platform/win32/resource.h"
+#include "view/facts.h"
 #include "view/tiles.h"
 
 namespace probe {
@@ -21,6 +23,32 @@ int failures = 0;
 void Check(bool ok, const std::string& what) {
   std::printf("%s %s\n", ok ? "ok" : "FAIL", what.c_str());
   if (!ok) ++failures;
+}
+
+// The game's frame size, as the window is opened with it.
+constexpr int width = view::FrameWidth, height = view::FrameHeight;
+
+// Starts the front end and opens its window at (40, 30) with the game's size
+// and icon, captioned `name`; false (and why, on standard error) where the
+// front end fails.
+bool OpenWindow(const char* name, bool show) {
+  try {
+    platform::frontend::Start(name);
+    platform::TWindowDesc desc;
+    desc.Caption = name;
+    desc.Left = 40;
+    desc.Top = 30;
+    desc.ClientWidth = width;
+    desc.ClientHeight = height;
+    desc.Icon = view::IconArgb().data();
+    desc.IconSize = view::IconSize;
+    platform::frontend::OpenWindow(desc, platform::TWindowEvents{});
+    if (show) platform::frontend::ShowWindow();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tv_wine_probe: the front end failed: %s\n", e.what());
+    return false;
+  }
+  return true;
 }
 
 std::string Rect(const RECT& r) {
@@ -112,22 +140,7 @@ int Handlers() {
     std::fprintf(stderr, "tv_wine_probe: no AdjustWindowRectExForDpi\n");
     return 1;
   }
-  constexpr int width = 360, height = 396;
-  try {
-    frontend::Start("handlers");
-    TWindowDesc desc;
-    desc.Caption = "handlers";
-    desc.Left = 40;
-    desc.Top = 30;
-    desc.ClientWidth = width;
-    desc.ClientHeight = height;
-    desc.Icon = view::IconArgb().data();
-    desc.IconSize = view::IconSize;
-    frontend::OpenWindow(desc, TWindowEvents{});
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "tv_wine_probe: the front end failed: %s\n", e.what());
-    return 1;
-  }
+  if (!OpenWindow("handlers", false)) return 1;
   HWND window = FindWindowW(TILVORNADE_WINDOW_CLASS, L"handlers");
   if (!window) {
     std::fprintf(stderr, "tv_wine_probe: the front end's window is not there\n");
@@ -201,7 +214,6 @@ int DragAcrossMonitors() {
     return 1;
   }
   // Factor 2 needs a work area of 752 by 888 (at 168 dpi as at 192).
-  constexpr int width = 360, height = 396;
   TMonitors monitors;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
   HMONITOR small = nullptr, large = nullptr;
@@ -222,22 +234,7 @@ int DragAcrossMonitors() {
   TCanvas frame(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) frame.Row(y)[x] = x < width / 2 ? 0xFF0000u : 0x0000FFu;
-  try {
-    frontend::Start("drag");
-    TWindowDesc desc;
-    desc.Caption = "drag";
-    desc.Left = 40;
-    desc.Top = 30;
-    desc.ClientWidth = width;
-    desc.ClientHeight = height;
-    desc.Icon = view::IconArgb().data();
-    desc.IconSize = view::IconSize;
-    frontend::OpenWindow(desc, TWindowEvents{});
-    frontend::ShowWindow();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "tv_wine_probe: the front end failed: %s\n", e.what());
-    return 1;
-  }
+  if (!OpenWindow("drag", true)) return 1;
   HWND window = FindWindowW(TILVORNADE_WINDOW_CLASS, L"drag");
   if (!window) {
     std::fprintf(stderr, "tv_wine_probe: the front end's window is not there\n");
