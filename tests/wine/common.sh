@@ -83,6 +83,9 @@ until_true() {
   return 1
 }
 
+# minimised_is 0|1: whether Windows holds the game's window minimised.
+minimised_is() { run_probe window | grep -qx "minimised=$1"; }
+
 # The game's menu state, as the probe reads it: closed, open or selected.
 menu_state() { run_probe menu | sed -n 's/^menu=//p'; }
 menu_is() { [[ $(menu_state) == "$1" ]]; }

@@ -285,24 +285,9 @@ play_session() {  # play_session CASE
   # Minimised as Windows sees it: with no window manager on the display,
   # Wine leaves the X window mapped.
   run_probe minimise >/dev/null || fail "cannot minimise the window"
-  local minimised=0
-  for ((i = 0; i < 50; i++)); do
-    if run_probe window | grep -qx 'minimised=1'; then
-      minimised=1
-      break
-    fi
-    sleep 0.1
-  done
-  [[ $minimised -eq 1 ]] || fail "$font_case: the window never became minimised"
+  until_true 50 minimised_is 1 || fail "$font_case: the window never became minimised"
   run_probe restore >/dev/null || fail "cannot restore the window"
-  for ((i = 0; i < 50; i++)); do
-    if run_probe window | grep -qx 'minimised=0'; then
-      minimised=0
-      break
-    fi
-    sleep 0.1
-  done
-  [[ $minimised -eq 0 ]] || fail "$font_case: the window stayed minimised after restoring"
+  until_true 50 minimised_is 0 || fail "$font_case: the window stayed minimised after restoring"
   timeout 20 xdotool search --sync --onlyvisible --name "^$game_name\$" >/dev/null ||
     fail "the window did not come back"
   window=$(xdotool search --onlyvisible --name "^$game_name\$" | head -n 1)

@@ -11,6 +11,7 @@
 #include "platform/frontend.h"
 #include "platform/win32/icons.h"
 #include "platform/win32/resource.h"
+#include "tests/wine/probe/bitmap_pixels.h"
 #include "view/facts.h"
 #include "view/tiles.h"
 
@@ -64,24 +65,11 @@ std::string IconAt(HICON icon) {
   if (!icon) return "none";
   ICONINFO info{};
   if (!GetIconInfo(icon, &info)) return "unreadable";
-  BITMAP bitmap{};
-  GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
-  const int side = bitmap.bmWidth;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side);
-  BITMAPINFO request{};
-  request.bmiHeader.biSize = sizeof(request.bmiHeader);
-  request.bmiHeader.biWidth = side;
-  request.bmiHeader.biHeight = -side;
-  request.bmiHeader.biPlanes = 1;
-  request.bmiHeader.biBitCount = 32;
-  request.bmiHeader.biCompression = BI_RGB;
-  HDC dc = GetDC(nullptr);
-  const int rows = GetDIBits(dc, info.hbmColor, 0, static_cast<UINT>(side), pixels.data(), &request,
-                             DIB_RGB_COLORS);
-  ReleaseDC(nullptr, dc);
+  int side = 0, height = 0;
+  const std::vector<std::uint32_t> pixels = BitmapPixels(info.hbmColor, side, height);
   DeleteObject(info.hbmColor);
   DeleteObject(info.hbmMask);
-  if (rows != side) return "unreadable";
+  if (pixels.empty() || height != side) return "unreadable";
   const std::vector<std::uint32_t> expected = view::IconArgbAt(side);
   if (expected.empty()) return std::to_string(side) + " scaled";
   int differing = 0;
@@ -304,23 +292,12 @@ int IconMask() {
   }
   ICONINFO info{};
   GetIconInfo(icon, &info);
-  constexpr int side = view::TileSize;
-  // The mask as 32-bit pixels: white where set.
-  std::vector<std::uint32_t> mask(static_cast<std::size_t>(side) * side);
-  BITMAPINFO request{};
-  request.bmiHeader.biSize = sizeof(request.bmiHeader);
-  request.bmiHeader.biWidth = side;
-  request.bmiHeader.biHeight = -side;
-  request.bmiHeader.biPlanes = 1;
-  request.bmiHeader.biBitCount = 32;
-  request.bmiHeader.biCompression = BI_RGB;
-  HDC dc = GetDC(nullptr);
-  const int rows = GetDIBits(dc, info.hbmMask, 0, side, mask.data(), &request, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, dc);
+  int side = 0, height = 0;
+  const std::vector<std::uint32_t> mask = BitmapPixels(info.hbmMask, side, height);
   DeleteObject(info.hbmColor);
   DeleteObject(info.hbmMask);
   DestroyIcon(icon);
-  if (rows != side) {
+  if (side != view::TileSize || height != view::TileSize || mask.size() != tile.size()) {
     std::fprintf(stderr, "tv_wine_probe: the mask cannot be read\n");
     return 1;
   }

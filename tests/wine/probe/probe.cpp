@@ -41,6 +41,7 @@
 
 #include "platform/win32/gdi_text.h"
 #include "platform/win32/resource.h"
+#include "tests/wine/probe/bitmap_pixels.h"
 #include "tests/wine/probe/handlers.h"
 #include "view/texts.h"
 #include "view/tiles.h"
@@ -56,28 +57,6 @@ void Say(const std::string& key, long long value) { Say(key, std::to_string(valu
 
 HWND GameWindow() { return FindWindowW(TILVORNADE_WINDOW_CLASS, nullptr); }
 
-// The pixels of a bitmap as 0xAARRGGBB, top row first; empty on failure.
-std::vector<std::uint32_t> BitmapPixels(HBITMAP bitmap, int& width, int& height) {
-  BITMAP info{};
-  if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info)) return {};
-  width = info.bmWidth;
-  height = info.bmHeight;
-  BITMAPINFO request{};
-  request.bmiHeader.biSize = sizeof(request.bmiHeader);
-  request.bmiHeader.biWidth = width;
-  request.bmiHeader.biHeight = -height;
-  request.bmiHeader.biPlanes = 1;
-  request.bmiHeader.biBitCount = 32;
-  request.bmiHeader.biCompression = BI_RGB;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  HDC dc = GetDC(nullptr);
-  const int rows =
-      GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &request, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, dc);
-  if (rows != height) return {};
-  return pixels;
-}
-
 // "same" when the icon's colour image is view::IconArgbAt(side) pixel for
 // pixel, else what differs.
 std::string CompareIcon(HICON icon, int side) {
@@ -85,7 +64,7 @@ std::string CompareIcon(HICON icon, int side) {
   ICONINFO info{};
   if (!GetIconInfo(icon, &info)) return "unreadable";
   int w = 0, h = 0;
-  std::vector<std::uint32_t> pixels = BitmapPixels(info.hbmColor, w, h);
+  std::vector<std::uint32_t> pixels = probe::BitmapPixels(info.hbmColor, w, h);
   if (info.hbmColor) DeleteObject(info.hbmColor);
   if (info.hbmMask) DeleteObject(info.hbmMask);
   if (pixels.empty()) return "unreadable";
