@@ -1,7 +1,10 @@
 #include "app/main_form.h"
 
+#include "controls.h"
 #include "game/game.h"
+#include "platform/virtual_keys.h"
 #include "view/facts.h"
+#include "view/layout.h"
 #include "view/renderer.h"
 #include "view/tiles.h"
 
@@ -34,6 +37,16 @@ TForm1::TForm1()
     FormKeyDown(s, k, sh);
   };
   OnPaint = [this](platform::TObject* s) { FormPaint(s); };
+  OnMouseDown = [this](platform::TObject* s, platform::TMouseButton b, platform::TShiftState sh,
+                       int x, int y) { FormMouseDown(s, b, sh, x, y); };
+  OnMouseMove = [this](platform::TObject* s, platform::TShiftState sh, int x, int y) {
+    FormMouseMove(s, sh, x, y);
+  };
+  OnMouseUp = [this](platform::TObject* s, platform::TMouseButton b, platform::TShiftState sh,
+                     int x, int y) { FormMouseUp(s, b, sh, x, y); };
+  OnMouseWheel = [this](platform::TObject* s, platform::TShiftState sh, int delta,
+                        platform::TPoint at,
+                        bool& handled) { FormMouseWheel(s, sh, delta, at, handled); };
   // The labels of play are rendered once the title is showing, so no key
   // press ever waits for a glyph.
   OnShown = [](platform::TObject*) { view::PrepareTexts(); };
@@ -50,6 +63,39 @@ void TForm1::FormKeyDown(platform::TObject*, std::uint16_t& Key, platform::TShif
   game::HandleKey(Key);
   view::DrawScreen();
   Image2->Repaint();
+  // Help, the key every desktop has for it; the game goes on behind.
+  if (Key == platform::vk::Function(1)) platform::Application->ShowHelp(ControlsText);
+}
+
+void TForm1::ShowGesture(int keys) {
+  if (keys == 0) return;
+  view::DrawScreen();
+  Image2->Repaint();
+}
+
+void TForm1::FormMouseDown(platform::TObject*, platform::TMouseButton Button,
+                           platform::TShiftState, int X, int Y) {
+  const game::TSpot spot = view::SpotAt(X, Y);
+  if (Button == platform::TMouseButton::mbLeft) {
+    ShowGesture(pointer_.PrimaryDown(spot, X, Y));
+  } else if (Button == platform::TMouseButton::mbRight) {
+    ShowGesture(pointer_.SecondaryDown(spot));
+  }
+}
+
+void TForm1::FormMouseMove(platform::TObject*, platform::TShiftState, int X, int Y) {
+  ShowGesture(pointer_.Move(view::SpotAt(X, Y), X, Y));
+}
+
+void TForm1::FormMouseUp(platform::TObject*, platform::TMouseButton Button,
+                         platform::TShiftState, int X, int Y) {
+  if (Button == platform::TMouseButton::mbLeft) ShowGesture(pointer_.PrimaryUp(view::SpotAt(X, Y)));
+}
+
+void TForm1::FormMouseWheel(platform::TObject*, platform::TShiftState, int WheelDelta,
+                            platform::TPoint MousePos, bool& Handled) {
+  ShowGesture(pointer_.Wheel(view::SpotAt(MousePos.X, MousePos.Y), WheelDelta));
+  Handled = true;
 }
 
 void TForm1::FormPaint(platform::TObject*) { Image2->Repaint(); }

@@ -32,6 +32,18 @@ void TForm::Create() {
     Application->Guard([&] { DispatchKeyDown(key, shift); });
   };
   events.Paint = [this] { Application->Guard([&] { DispatchPaint(); }); };
+  events.MouseDown = [this](TMouseButton button, TShiftState shift, int x, int y) {
+    Application->Guard([&] { DispatchMouseDown(button, shift, x, y); });
+  };
+  events.MouseMove = [this](TShiftState shift, int x, int y) {
+    Application->Guard([&] { DispatchMouseMove(shift, x, y); });
+  };
+  events.MouseUp = [this](TMouseButton button, TShiftState shift, int x, int y) {
+    Application->Guard([&] { DispatchMouseUp(button, shift, x, y); });
+  };
+  events.MouseWheel = [this](TShiftState shift, int delta, int x, int y) {
+    Application->Guard([&] { DispatchMouseWheel(shift, delta, x, y); });
+  };
   events.Idle = [this] {
     Application->Guard([&] {
       if (Dirty()) Present();
@@ -62,6 +74,23 @@ void TForm::DispatchPaint() {
   }
 }
 
+void TForm::DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TForm::DispatchMouseMove(TShiftState shift, int x, int y) {
+  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TForm::DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TForm::DispatchMouseWheel(TShiftState shift, int wheelDelta, int x, int y) {
+  bool handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, shift, wheelDelta, TPoint{x, y}, handled);
+}
+
 // ---- TApplication ----
 
 void TApplication::Initialize() {
@@ -85,6 +114,8 @@ void TApplication::ShowException(const std::string& message) {
   // connection (Windows) shows it.
   frontend::ShowMessage(title, message);
 }
+
+void TApplication::ShowHelp(const std::string& text) { frontend::ShowHelp(Title, text); }
 
 void Guard(const std::function<void()>& handler) noexcept { Application->Guard(handler); }
 

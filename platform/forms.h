@@ -11,6 +11,7 @@
 
 #include "platform/frontend.h"
 #include "platform/graphics.h"
+#include "platform/window_rules.h"
 
 namespace platform {
 
@@ -41,6 +42,16 @@ class TForm : public TObject {
   std::function<void(TObject* sender)> OnCreate;
   std::function<void(TObject* sender, std::uint16_t& key, TShiftState shift)> OnKeyDown;
   std::function<void(TObject* sender)> OnPaint;
+  // The pointer, in frame pixels (see TWindowEvents).
+  std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>
+      OnMouseDown;
+  std::function<void(TObject* sender, TShiftState shift, int x, int y)> OnMouseMove;
+  std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>
+      OnMouseUp;
+  // `wheelDelta` in 120ths of a notch, positive away from the player.
+  std::function<void(TObject* sender, TShiftState shift, int wheelDelta, TPoint mousePos,
+                     bool& handled)>
+      OnMouseWheel;
   // Right after the first frame is on the screen: work that can wait.
   std::function<void(TObject* sender)> OnShown;
 
@@ -60,6 +71,10 @@ class TForm : public TObject {
   // Called for the front end's events.
   void DispatchKeyDown(std::uint16_t key, TShiftState shift);
   void DispatchPaint();
+  void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void DispatchMouseMove(TShiftState shift, int x, int y);
+  void DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void DispatchMouseWheel(TShiftState shift, int wheelDelta, int x, int y);
 
  private:
   TImage* shown_ = nullptr;
@@ -90,6 +105,9 @@ class TApplication {
   // where one can be shown.
   void ShowException(const std::exception& e);
   void ShowException(const std::string& message);
+  // Shows `text` in an information box titled after the program, or the
+  // page's own controls (frontend::ShowHelp).
+  void ShowHelp(const std::string& text);
 
   // Closes the window and disconnects. The object itself is never
   // destroyed, so an exit forced by a lost display cannot run a teardown

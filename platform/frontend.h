@@ -16,8 +16,11 @@
 //   - deliver every key-down, auto-repeat included, as the Windows
 //     virtual-key code (platform/virtual_keys.h), through
 //     TWindowEvents::KeyDown;
+//   - deliver the pointer (mouse, touch, pen) in frame pixels, through
+//     TWindowEvents::MouseDown, MouseMove, MouseUp and MouseWheel;
 //   - show the frame's pixels at a whole-factor scale (Present);
 //   - show a message box (ShowMessage; the core writes standard error);
+//   - show the controls (ShowHelp);
 //   - run the loop (RunLoop).
 //
 // Everything happens on one thread. A front end calls the events only from
@@ -64,9 +67,31 @@ struct TWindowDesc {
   int IconSize = 0;
 };
 
+// The pointer's buttons: the primary one (a finger, a pen's tip), the
+// secondary one (a right click, a pen's barrel button, a press-and-hold).
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Where a front end reports a press that the system took away (capture
+// lost, the browser's pointercancel): its MouseUp comes at this point, which
+// lies outside the frame and so does nothing.
+inline constexpr int LostPointer = -1;
+
 // What a front end reports back to the core.
 struct TWindowEvents {
   std::function<void(std::uint16_t key, TShiftState shift)> KeyDown;
+  // The pointer, in frame pixels: window pixels divided by the whole factor
+  // the frame is shown at (FrameCoordinate in platform/window_rules.h), so
+  // (0, 0) is the frame's top-left pixel whatever the factor. While a
+  // button is down the front end captures the pointer: moves and the
+  // release arrive even outside the window, with coordinates outside
+  // 0..width-1 and 0..height-1. Only one pointer counts: a second finger is
+  // not reported. Moves with no button down may be reported or not.
+  std::function<void(TMouseButton button, TShiftState shift, int x, int y)> MouseDown;
+  std::function<void(TShiftState shift, int x, int y)> MouseMove;
+  std::function<void(TMouseButton button, TShiftState shift, int x, int y)> MouseUp;
+  // `delta` in Windows' wheel units: 120 a notch, positive away from the
+  // player; a smooth wheel or a touchpad reports parts of a notch.
+  std::function<void(TShiftState shift, int delta, int x, int y)> MouseWheel;
   // The window's picture was lost (uncovered, restored): show it again.
   std::function<void()> Paint;
   // Every event queued so far is handled: the core shows the new frame, once
@@ -108,6 +133,13 @@ bool RunLoop();
 // A message box over the window where the system can show one. The core has
 // written the message on standard error already.
 void ShowMessage(const std::string& title, const std::string& text);
+
+// The game's controls, on F1: an information box (not the error box) over
+// the window, titled `title`, that shows every character of `text` (plain
+// lines, UTF-8), and returns once the player has closed it. A page shows
+// its own controls table instead and returns at once. The frame behind is
+// left as it is.
+void ShowHelp(const std::string& title, const std::string& text);
 
 // Closes the window and disconnects. Safe to call when Start failed.
 void Stop();

@@ -34,6 +34,13 @@ TPoint PlaceWindow(int left, int top, int width, int height, int areaLeft, int a
                 PlaceAxis(top, height, areaTop, areaHeight)};
 }
 
+int FrameCoordinate(int windowCoordinate, int factor) {
+  if (factor < 1) factor = 1;
+  // C++'s / rounds towards zero.
+  const int q = windowCoordinate / factor;
+  return (windowCoordinate % factor != 0 && windowCoordinate < 0) ? q - 1 : q;
+}
+
 std::string WrapLines(const std::string& text, std::size_t width) {
   std::string out;
   std::size_t lineStart = 0, lastSpace = std::string::npos;

@@ -40,6 +40,12 @@ struct TPoint {
 TPoint PlaceWindow(int left, int top, int width, int height, int areaLeft, int areaTop,
                    int areaWidth, int areaHeight);
 
+// A window coordinate (one axis, in window pixels from the client area's
+// corner) as a frame pixel, for a frame shown at `factor`: rounded down, so
+// window pixel -1 at factor 2 is frame pixel -1 (outside the frame), not 0.
+// A factor below 1 counts as 1.
+int FrameCoordinate(int windowCoordinate, int factor);
+
 // Breaks text into lines of at most `width` characters at spaces (a longer
 // word stays whole). Message boxes do not always wrap, and a long message
 // would run off the screen.

@@ -4,6 +4,7 @@
 #   controls.scd           the manual page's CONTROLS entries, in scdoc
 #   controls.metainfo.xml  the AppStream description's <ul> of the keys
 #   controls.txt           plain text, key column and wrapped description
+#   controls.h             that plain text as ControlsText, for the game's help
 #
 #   cmake -DSOURCE=game/controls.txt -DOUTPUT_DIR=DIR -P make_controls.cmake
 #
@@ -152,3 +153,12 @@ foreach(form md html scd xml txt)
   file(COPY_FILE ${OUTPUT_DIR}/${name}.new ${OUTPUT_DIR}/${name} ONLY_IF_DIFFERENT)
   file(REMOVE ${OUTPUT_DIR}/${name}.new)
 endforeach()
+string(REPLACE "${semicolon}" ";" content "${txt}")
+if(content MATCHES "\\)controls\"")
+  message(FATAL_ERROR "${SOURCE}: the text would end the header's string early")
+endif()
+file(WRITE ${OUTPUT_DIR}/controls.h.new
+  "// The controls as plain text, made from game/controls.txt.\n#pragma once\n\n"
+  "inline constexpr const char ControlsText[] = R\"controls(${content})controls\";\n")
+file(COPY_FILE ${OUTPUT_DIR}/controls.h.new ${OUTPUT_DIR}/controls.h ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT_DIR}/controls.h.new)

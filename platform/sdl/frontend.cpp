@@ -380,6 +380,13 @@ void ShowMessage(const std::string& title, const std::string& text) {
                            s.window);
 }
 
+void ShowHelp(const std::string& title, const std::string& text) {
+  TState& s = State();
+  if (!s.started) return;
+  TEndChildrenOnSignal endBoxToo;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), s.window);
+}
+
 void Stop() {
   TState& s = State();
   CloseWindow(s);

@@ -30,6 +30,7 @@ double tv_web_usable_width();
 double tv_web_usable_height();
 void tv_web_set_css_size(double width, double height);
 void tv_web_message(const char* text);
+void tv_web_help();
 void tv_web_stop();
 }
 
@@ -157,6 +158,9 @@ bool RunLoop() {
 void ShowMessage(const std::string& /*title*/, const std::string& text) {
   tv_web_message(text.c_str());
 }
+
+// The page has the controls table beside the frame already.
+void ShowHelp(const std::string& /*title*/, const std::string& /*text*/) { tv_web_help(); }
 
 void Stop() {
   TWebWindow& w = Window();

@@ -366,6 +366,12 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  tv_web_help__deps: ['$TvWeb'],
+  tv_web_help: function () {
+    var table = TvWeb.element('controls');
+    if (table) table.scrollIntoView({ block: 'nearest' });
+  },
+
   tv_web_stop__deps: ['$TvWeb'],
   tv_web_stop: function () {
     TvWeb.listeners.forEach(function (l) { l[0].removeEventListener(l[1], l[2], l[3]); });

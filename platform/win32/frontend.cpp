@@ -415,6 +415,12 @@ void ShowMessage(const std::string& title, const std::string& text) {
               MB_OK | MB_ICONERROR | (owner ? 0 : MB_SETFOREGROUND));
 }
 
+void ShowHelp(const std::string& title, const std::string& text) {
+  TWin32& s = State();
+  MessageBoxW(s.window, win32::Widen(text).c_str(), win32::Widen(title).c_str(),
+              MB_OK | MB_ICONINFORMATION);
+}
+
 void Stop() {
   TWin32& s = State();
   if (s.window) DestroyWindow(s.window);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/forms.h"
-#include "platform/null/last_frame.h"
+#include "platform/null/window.h"
 
 namespace {
 
