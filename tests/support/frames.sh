@@ -13,12 +13,15 @@
 #                  the expected and the actual one
 #   frame_session  (may be empty) a prefix of the messages and picture names
 #   frame_factor   the whole factor the window shows the frame at (1)
-# and may redefine expected_frame, window_matches and mismatch_detail below.
+# and may redefine expected_frame, window_matches, mismatch_detail and
+# send_pointer below.
 
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 # The steps the real-window tests share (play_steps).
 scenario_steps=$(dirname "${BASH_SOURCE[0]}")/scenario.steps
+# The games played by pointer alone (play_pointer_steps).
+pointer_steps=$(dirname "${BASH_SOURCE[0]}")/pointer.steps
 
 # arguments MIN MAX COUNT: unless the script was given from MIN to MAX
 # arguments (COUNT, its $#), shows its opening comment, which says how to
@@ -80,7 +83,8 @@ read_facts() {
 
 frame_factor=1
 frame_session=''
-# Every virtual-key code the game has been sent, in order.
+# Every virtual-key code the game has been sent, in order, and among them
+# the pointer events, each as tv_render_keys reads one (down left X Y ...).
 codes=()
 
 # named LABEL: LABEL with the session in front.
@@ -311,4 +315,68 @@ play_steps() {
     played=$((played + 1))
   done
   ((played > 0)) || fail "$scenario_steps: no steps in [$section]"
+}
+
+# send_pointer EVENT...: each EVENT (as in pointer.steps, in frame pixels) to
+# the window through xdotool's mouse: the point times frame_factor from the
+# window's corner, a whole wheel notch as a click of button 4 (away from the
+# player) or 5.
+send_pointer() {
+  local event verb button x y delta
+  local -a words
+  for event; do
+    read -ra words <<<"$event"
+    verb=${words[0]}
+    case $verb in
+      down | up)
+        button=1
+        [[ ${words[1]} == right ]] && button=3
+        x=${words[2]} y=${words[3]}
+        ;;
+      move) x=${words[1]} y=${words[2]} ;;
+      wheel)
+        delta=${words[1]} x=${words[2]} y=${words[3]}
+        ((delta % 120 == 0)) || fail "xdotool turns the wheel by whole notches only, not $delta"
+        ;;
+      *) fail "$pointer_steps: not a pointer event: $event" ;;
+    esac
+    xdotool mousemove --window "$window" $((x * frame_factor)) $((y * frame_factor))
+    case $verb in
+      down) xdotool mousedown "$button" ;;
+      up) xdotool mouseup "$button" ;;
+      wheel)
+        local notch=4 count=$((delta / 120))
+        ((count < 0)) && notch=5 count=$((-count))
+        xdotool click --repeat "$count" --delay 30 "$notch"
+        ;;
+    esac
+    codes+=("$event")
+  done
+}
+
+# play_pointer_steps SECTION: the game of SECTION in pointer.steps, step by
+# step through send_pointer, each frame compared with the reference after
+# every event so far; after each step, after_step LABEL. Steps that change
+# nothing are compared too: a drag let go outside the window keeps the piece.
+play_pointer_steps() {
+  local section=$1 line current='' played=0 label events
+  local -a lines parts
+  mapfile -t lines <"$pointer_steps" || fail "cannot read $pointer_steps"
+  for line in "${lines[@]}"; do
+    [[ $line =~ ^[[:space:]]*(#|$) ]] && continue
+    if [[ $line =~ ^\[(.*)\]$ ]]; then
+      current=${BASH_REMATCH[1]}
+      continue
+    fi
+    [[ $current == "$section" ]] || continue
+    label=${line%% *} events=${line#* }
+    [[ $events != "$line" ]] || fail "$pointer_steps: a step without events: $line"
+    IFS=';' read -ra parts <<<"$events"
+    parts=("${parts[@]# }")
+    send_pointer "${parts[@]}"
+    expect_frame "$label"
+    after_step "$label"
+    played=$((played + 1))
+  done
+  ((played > 0)) || fail "$pointer_steps: no steps in [$section]"
 }
