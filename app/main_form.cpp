@@ -60,7 +60,10 @@ void TForm1::FormCreate(platform::TObject*) {
 }
 
 void TForm1::FormKeyDown(platform::TObject*, std::uint16_t& Key, platform::TShiftState) {
+  const game::Int holding = game::Holding;
   game::HandleKey(Key);
+  // A drag in progress goes on from the state the key left.
+  pointer_.AfterKey(holding);
   view::DrawScreen();
   Image2->Repaint();
   // Help, the key every desktop has for it; the game goes on behind.
@@ -73,8 +76,8 @@ void TForm1::ShowGesture(int keys) {
   Image2->Repaint();
 }
 
-void TForm1::FormMouseDown(platform::TObject*, platform::TMouseButton Button,
-                           platform::TShiftState, int X, int Y) {
+void TForm1::FormMouseDown(platform::TObject*, platform::TMouseButton Button, platform::TShiftState,
+                           int X, int Y) {
   const game::TSpot spot = view::SpotAt(X, Y);
   if (Button == platform::TMouseButton::mbLeft) {
     ShowGesture(pointer_.PrimaryDown(spot, X, Y));
@@ -87,8 +90,8 @@ void TForm1::FormMouseMove(platform::TObject*, platform::TShiftState, int X, int
   ShowGesture(pointer_.Move(view::SpotAt(X, Y), X, Y));
 }
 
-void TForm1::FormMouseUp(platform::TObject*, platform::TMouseButton Button,
-                         platform::TShiftState, int X, int Y) {
+void TForm1::FormMouseUp(platform::TObject*, platform::TMouseButton Button, platform::TShiftState,
+                         int X, int Y) {
   if (Button == platform::TMouseButton::mbLeft) ShowGesture(pointer_.PrimaryUp(view::SpotAt(X, Y)));
 }
 

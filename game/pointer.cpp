@@ -82,7 +82,7 @@ int TPointer::PrimaryDown(const TSpot& spot, int x, int y) {
   if (active_) return 0;  // one press at a time
   active_ = true;
   finished_ = true;  // until the press is found to go on
-  dragging_ = canDrag_ = onBoard_ = pickedUp_ = waitForBoard_ = haveTarget_ = false;
+  dragging_ = canDrag_ = onBoard_ = pickedUp_ = waitForBoard_ = haveTarget_ = handChanged_ = false;
   startX_ = x;
   startY_ = y;
   offsetX_ = offsetY_ = 0;
@@ -154,8 +154,13 @@ int TPointer::PrimaryDown(const TSpot& spot, int x, int y) {
   return pressed_;
 }
 
+void TPointer::AfterKey(Int holdingBefore) {
+  if (active_ && Holding != holdingBefore) handChanged_ = true;
+}
+
 void TPointer::Follow(const TSpot& spot) {
-  if (HandPiece() != handPiece_) {
+  if (handChanged_ || HandPiece() != handPiece_) {
+    handChanged_ = false;
     // Keys took a piece out, lifted or returned one: the new hand is held
     // where the pointer is.
     handPiece_ = HandPiece();

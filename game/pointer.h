@@ -54,6 +54,11 @@ class TPointer {
   // `delta` in WheelNotch units, positive away from the player.
   int Wheel(const TSpot& spot, int delta);
 
+  // After a key from the keyboard, with Holding as it was before it: keys
+  // that take a piece out, lift or return one during a drag leave the new
+  // hand under the pointer.
+  void AfterKey(Int holdingBefore);
+
   bool Pressed() const { return active_; }
   bool Dragging() const { return active_ && dragging_; }
 
@@ -79,10 +84,11 @@ class TPointer {
   bool finished_ = false;  // the press acted once; nothing more until release
   bool dragging_ = false;
   bool canDrag_ = false;
-  bool onBoard_ = false;   // it began on the board
-  bool pickedUp_ = false;  // it picked the hand's piece up
+  bool onBoard_ = false;       // it began on the board
+  bool pickedUp_ = false;      // it picked the hand's piece up
   bool waitForBoard_ = false;  // taken from the stock, not yet over the board
   bool haveTarget_ = false;
+  bool handChanged_ = false;  // by keys from the keyboard, since the last move
   int startX_ = 0, startY_ = 0;
   Int scene_ = 0;
   Int offsetX_ = 0, offsetY_ = 0;  // cursor minus pointer cell

@@ -54,7 +54,8 @@ int ParseInt(const std::string& text, long low, long high, const char* what) {
 }
 
 std::uint16_t ParseCode(const std::string& text) {
-  if (!text.empty() && text[0] == '-') throw std::invalid_argument("key code out of range: " + text);
+  if (!text.empty() && text[0] == '-')
+    throw std::invalid_argument("key code out of range: " + text);
   return static_cast<std::uint16_t>(ParseInt(text, 0, 0xFFFF, "key code"));
 }
 
@@ -117,7 +118,8 @@ std::vector<TEvent> ReadEventFile(const std::string& path) {
       if (words[0].find_first_not_of("0123456789") != std::string::npos) {
         events.push_back(ParsePointer(words));
       } else {
-        for (const std::string& word : words) events.push_back(TEvent{TEvent::Key, ParseCode(word)});
+        for (const std::string& word : words)
+          events.push_back(TEvent{TEvent::Key, ParseCode(word)});
       }
     } catch (const std::invalid_argument& e) {
       throw std::invalid_argument(path + ":" + std::to_string(number) + ": " + e.what());

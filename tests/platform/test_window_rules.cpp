@@ -107,3 +107,20 @@ TEST(PlaceWindowTest, KeepsTheWishWhereTheWindowFitsAndMovesItLeastOtherwise) {
 }
 
 }  // namespace
+
+// Window pixels to frame pixels: rounded down, so the pixels just left of
+// and above the frame stay outside it at every factor.
+TEST(FrameCoordinateTest, RoundsDownAtEveryFactor) {
+  struct Case {
+    int window, factor, frame;
+  } cases[] = {
+      {0, 1, 0},      {359, 1, 359}, {-1, 1, -1},  {0, 2, 0},    {1, 2, 0},
+      {2, 2, 1},      {-1, 2, -1},   {-2, 2, -1},  {-3, 2, -2},  {719, 2, 359},
+      {720, 2, 360},  {-1, 3, -1},   {-3, 3, -1},  {-4, 3, -2},  {1079, 3, 359},
+      {1080, 3, 360}, {5, 0, 5},     {-5, -2, -5}, {-7, 16, -1}, {5759, 16, 359},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::FrameCoordinate(c.window, c.factor), c.frame)
+        << "window " << c.window << " at factor " << c.factor;
+  }
+}
