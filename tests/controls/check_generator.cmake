@@ -33,6 +33,7 @@ expect_file(good html "<table id=\"controls\">\n  <tr><th><kbd>Ctrl</kbd> or <kb
 expect_file(good scd "*Ctrl* or *A*\n\ta *移動* & <b>; then \\_more\\_\n\n*B*\n\tplain\n\n")
 expect_file(good metainfo.xml "<ul>\n  <li>Ctrl or A — a 移動 &amp; &lt;b&gt;; then _more_</li>\n  <li>B — plain</li>\n</ul>\n")
 expect_file(good txt "Ctrl or A      a 移動 & <b>; then _more_\nB              plain\n")
+expect_file(good h "// The controls as plain text, made from game/controls.txt.\n#pragma once\n\ninline constexpr const char ControlsText[] = R\"controls(Ctrl or A      a 移動 & <b>; then _more_\nB              plain\n)controls\";\n")
 
 # A long description is wrapped under its column.
 generate(long "[K] | one two three four five six seven eight nine ten eleven twelve thirteen fourteen\n")
@@ -54,6 +55,7 @@ refuse(open-label "[Enter] | *移動 start" "open-label.txt:1: a [KEY] or *LABEL
 refuse(empty-label "[Enter] | ** start" "empty-label.txt:1: a [KEY] or *LABEL* is not closed")
 refuse(second-bar "[Enter] | a | b" "second-bar.txt:1: the description holds another |")
 refuse(no-keys "# only a comment" "no-keys.txt: no keys")
+refuse(ends-string "[A] | a )controls\" b" "the text would end the header's string early")
 
 if(failures)
   message(FATAL_ERROR "the controls generator:${failures}")
