@@ -12,14 +12,11 @@ namespace {
 // Floor division, for points left of or above the frame.
 constexpr int FloorDiv(int a, int b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
 
-// The board with its green frame, the stock columns, and the label row, as
-// DrawScreen draws them.
-constexpr int BoardLeft = 84, BoardTop = 30, BoardRight = 276, BoardBottom = 330;
-constexpr int CellOriginX = 54;  // cell x starts at TileSize * x + 54
-constexpr int LeftStockRight = 54, RightStockLeft = 306;
-constexpr int LeftSlotX = 18, RightSlotX = 306;
-constexpr int SlotPitch = 63, SlotTop = 36;
-constexpr int LabelTop = 360;
+// A stock column reaches from the frame's edge to its slots' far side; the
+// strips between it and the board belong to neither.
+constexpr int LeftStockRight = LeftStockX + TileSize;
+constexpr int RightStockLeft = RightStockX;
+constexpr int SlotPitch = SlotTop(1) - SlotTop(0);
 constexpr int KindCount = game::PieceCount / 2;
 
 }  // namespace
@@ -34,7 +31,7 @@ game::TSpot SpotAt(int x, int y) {
   }
   if (x >= BoardLeft && x < BoardRight && y >= BoardTop && y < BoardBottom) {
     spot.Kind = TSpotKind::Board;
-    spot.CellX = std::clamp(FloorDiv(x - CellOriginX, TileSize), game::PlayLeft, game::PlayRight);
+    spot.CellX = std::clamp(FloorDiv(x - CellLeft(0), TileSize), game::PlayLeft, game::PlayRight);
     spot.CellY = std::clamp(FloorDiv(y, TileSize), game::PlayTop, game::PlayBottom);
     return spot;
   }
@@ -44,10 +41,9 @@ game::TSpot SpotAt(int x, int y) {
     return spot;
   }
   spot.Kind = TSpotKind::StockColumn;
-  const int slotX = left ? LeftSlotX : RightSlotX;
-  const int n = FloorDiv(y - SlotTop, SlotPitch);
-  if (x >= slotX && x < slotX + TileSize && n >= 0 && n < KindCount &&
-      y < SlotPitch * n + SlotTop + TileSize) {
+  const int slotX = left ? LeftStockX : RightStockX;
+  const int n = FloorDiv(y - SlotTop(0), SlotPitch);
+  if (x >= slotX && x < slotX + TileSize && n >= 0 && n < KindCount && y < SlotTop(n) + TileSize) {
     spot.Kind = TSpotKind::StockSlot;
     spot.Piece = n + 1 + (right ? KindCount : 0);
   }

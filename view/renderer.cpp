@@ -1,6 +1,7 @@
 #include "view/renderer.h"
 
 #include "game/game.h"
+#include "view/layout.h"
 #include "view/texts.h"
 #include "view/tiles.h"
 
@@ -11,10 +12,6 @@ using namespace platform;
 TFrameTargets Frame;
 
 namespace {
-
-// A board cell is one tile; cell (x, y) has its top-left pixel here.
-constexpr int CellLeft(int x) { return TileSize * x + 54; }
-constexpr int CellTop(int y) { return TileSize * y; }
 
 // How thick the black bars between placed pieces are.
 constexpr int BarWidth = 3;
@@ -40,9 +37,9 @@ void Outline(TCanvas& c, const game::Int (&grid)[game::GridW][game::GridH], int 
 void DrawPlay(TCanvas& c, const TTileList& tiles) {
   using namespace game;
   c.Brush.Color = clGreen;
-  c.FillRect(Rect(84, 30, 276, 330));
+  c.FillRect(Rect(BoardLeft, BoardTop, BoardRight, BoardBottom));
   c.Brush.Color = clYellow;
-  c.FillRect(Rect(90, 36, 270, 324));
+  c.FillRect(Rect(PlayAreaLeft, PlayAreaTop, PlayAreaRight, PlayAreaBottom));
   c.Brush.Color = clBlack;
 
   for (int y = PlayTop; y <= PlayBottom; ++y) {
@@ -58,14 +55,14 @@ void DrawPlay(TCanvas& c, const TTileList& tiles) {
   }
 
   for (int n = 0; n < KindCount; ++n) {
-    if (StockOut[n + 1] == 0) tiles.Draw(c, 18, 63 * n + 36, n + 1);
-    if (StockOut[n + 1 + KindCount] == 0) tiles.Draw(c, 306, 63 * n + 36, n + 1);
+    if (StockOut[n + 1] == 0) tiles.Draw(c, LeftStockX, SlotTop(n), n + 1);
+    if (StockOut[n + 1 + KindCount] == 0) tiles.Draw(c, RightStockX, SlotTop(n), n + 1);
   }
 
   if (Mode == ModeTakeOut) {
     int s = Selected % KindCount;
     if (s == 0) s = KindCount;
-    tiles.Draw(c, Selected <= KindCount ? 18 : 306, 63 * s - 27, TileStockFrame);
+    tiles.Draw(c, Selected <= KindCount ? LeftStockX : RightStockX, SlotTop(s - 1), TileStockFrame);
   } else {
     const int px = CellLeft(CursorX), py = CellTop(CursorY);
     if (Holding == 0 && Mode == ModeMove) tiles.Draw(c, px, py, TileMoveCursor);
@@ -77,11 +74,11 @@ void DrawPlay(TCanvas& c, const TTileList& tiles) {
   c.Brush.Style = TBrushStyle::bsSolid;
   c.Font.Color = clBlack;
   if (Holding == 1) {
-    c.TextOut(0, 360, ReturnText);
+    c.TextOut(0, LabelTop, ReturnText);
   } else if (Mode >= ModeMove && Mode <= ModeStore) {
-    c.TextOut(0, 360, Labels[Mode]);
+    c.TextOut(0, LabelTop, Labels[Mode]);
   }
-  if (Mirror == 0 || Mirror == 1) c.TextOut(290, 360, Labels[MirrorLabel + Mirror]);
+  if (Mirror == 0 || Mirror == 1) c.TextOut(MirrorLabelX, LabelTop, Labels[MirrorLabel + Mirror]);
 }
 
 }  // namespace
