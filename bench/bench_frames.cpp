@@ -309,6 +309,66 @@ void KeyToFrame(benchmark::State& state) {
   state.SetLabel(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?");
 }
 
+// A drag step and a whole take-out through the form's pointer handlers, each
+// followed by the present, as KeyToFrame does for a key.
+using Gesture = void (*)(TForm1& form, std::size_t i);
+
+// A held I dragged by its cursor cell between two cells of the board: each
+// move is one arrow and one frame.
+void DragStep(TForm1& form, std::size_t i) {
+  const int y = i % 2 ? 198 : 162;  // rows 5 and 4
+  form.DispatchMouseMove(0, 180, y);
+}
+
+// A tap on the stock's T (to 出す, the choice, Enter), then a tap on the
+// stock column that sends it back: two gestures, two frames.
+void TakeOutAndReturn(TForm1& form, std::size_t) {
+  form.DispatchMouseDown(platform::TMouseButton::mbLeft, 0, 36, 306);
+  form.DispatchMouseUp(platform::TMouseButton::mbLeft, 0, 36, 306);
+  if (form.Dirty()) form.Present();
+  form.DispatchMouseDown(platform::TMouseButton::mbLeft, 0, 8, 20);
+  form.DispatchMouseUp(platform::TMouseButton::mbLeft, 0, 8, 20);
+}
+
+void GestureToFrame(benchmark::State& state, Gesture gesture, bool dragging) {
+  std::string problem;
+  TForm1* form = MainWindow(problem);
+  if (!form) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  // The drag of an earlier run of this benchmark ends first.
+  form->DispatchMouseUp(platform::TMouseButton::mbLeft, 0, platform::LostPointer,
+                        platform::LostPointer);
+  ZeroGameState();
+  form->FormCreate(form);
+  form->Present();
+  form->DispatchKeyDown(KeyEnter, 0);
+  if (dragging) {
+    // The I out with a tap, then pressed at its cursor cell and dragged.
+    form->DispatchMouseDown(platform::TMouseButton::mbLeft, 0, 36, 54);
+    form->DispatchMouseUp(platform::TMouseButton::mbLeft, 0, 36, 54);
+    form->DispatchMouseDown(platform::TMouseButton::mbLeft, 0, 180, 162);
+    form->DispatchMouseMove(0, 180, 198);
+    if (Holding != 1 || CursorY != 5) {
+      state.SkipWithError("the drag did not pick up the I");
+      return;
+    }
+  }
+  form->Present();
+  const std::uint64_t allocations = perf::HeapAllocations();
+  const std::uint64_t glyphs = platform::TextRenderings();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    gesture(*form, i++);
+    if (form->Dirty()) form->Present();
+  }
+  if (!dragging && (Holding != 0 || StockOut[5] != 0))
+    state.SkipWithError("the T was not returned");
+  AddHeapCounters(state, allocations, glyphs);
+  state.SetItemsProcessed(state.iterations());
+}
+
 // ---- The table ----
 
 struct TBudget {
@@ -328,6 +388,8 @@ constexpr TBudget kBudgets[] = {
     {"DrawScreen/clear", 1.5, 0, "<= 1.5x floor"},
     {"HandleKey/session", 0, 1000, "< 1 us a key"},
     {"KeyToFrame/session", 0, 1e6, "<= 1 ms a key"},
+    {"GestureToFrame/drag_step", 0, 1e6, "<= 1 ms a key"},
+    {"GestureToFrame/take_out", 0, 2e6, "<= 1 ms a frame"},
 };
 
 // Prints the usual console report (or nothing of it, with --summary-only),
@@ -417,7 +479,9 @@ class TFloorTable : public benchmark::ConsoleReporter {
     // No frame after the first may allocate or rasterise.
     double allocs = -1, glyphs = -1;
     for (const auto& [name, r] : rows) {
-      if (name.rfind("DrawScreen/", 0) != 0 && name.rfind("KeyToFrame/", 0) != 0) continue;
+      if (name.rfind("DrawScreen/", 0) != 0 && name.rfind("KeyToFrame/", 0) != 0 &&
+          name.rfind("GestureToFrame/", 0) != 0)
+        continue;
       allocs = std::max(allocs, r->allocs);
       glyphs = std::max(glyphs, r->glyphs);
     }
@@ -503,6 +567,12 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("HandleKey/session", HandleKeys)->Unit(benchmark::kNanosecond);
   benchmark::RegisterBenchmark("KeyToFrame/session", KeyToFrame)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("GestureToFrame/drag_step", [](benchmark::State& s) {
+    GestureToFrame(s, DragStep, true);
+  })->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("GestureToFrame/take_out", [](benchmark::State& s) {
+    GestureToFrame(s, TakeOutAndReturn, false);
+  })->Unit(benchmark::kMicrosecond);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;

@@ -16,6 +16,7 @@
 #include "platform/frontend.h"
 #include "platform/graphics.h"
 #include "support/alloc_count.h"
+#include "support/pointer_dispatch.h"
 #include "support/session_keys.h"
 #include "view/renderer.h"
 #include "view/texts.h"
@@ -64,9 +65,7 @@ void KeyAndDraw(std::uint16_t key) {
 
 class FrameAllocations : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    platform::UseFonts(view::GameFont, view::BuiltInTexts());
-  }
+  static void SetUpTestSuite() { platform::UseFonts(view::GameFont, view::BuiltInTexts()); }
   void SetUp() override {
     ASSERT_TRUE(perf::HeapCounting()) << "built without the counting allocator";
     ZeroGameState();
@@ -159,4 +158,34 @@ TEST_F(FrameAllocations, NoneFromKeyToPresentedFrame) {
     Form1->DispatchKeyDown(key, 0);
     if (Form1->Dirty()) Form1->Present();
   }));
+}
+
+// The same through the pointer: every event of the pointer games, each
+// gesture's keys and its one frame, shown, without an allocation or a
+// rasterisation.
+TEST_F(FrameAllocations, NoneFromGestureToPresentedFrame) {
+  if (!Form1) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    platform::Application->Initialize();
+    platform::Application->CreateForm(Form1);
+    ASSERT_NE(Form1, nullptr);
+  }
+  // Every screen once, as in play before the gestures.
+  for (const std::uint16_t key : perf::SessionKeys()) Form1->DispatchKeyDown(key, 0);
+  Form1->Present();
+  ASSERT_EQ(Scene, SceneTitle);
+  for (const auto& [name, steps] : support::ReadPointerSteps()) {
+    for (const support::TPointerStep& step : steps) {
+      for (const support::TPointerEvent& e : step.Events) {
+        const TCost cost = CostOf([&] {
+          support::Dispatch(*Form1, e);
+          if (Form1->Dirty()) Form1->Present();
+        });
+        ASSERT_EQ(cost.allocations, 0u) << name << ": " << step.Label;
+        ASSERT_EQ(cost.glyphs, 0u) << name << ": " << step.Label;
+      }
+    }
+    EXPECT_EQ(Scene, SceneClear) << name;
+    Form1->DispatchKeyDown(KeyEnter, 0);
+  }
 }

@@ -4,9 +4,6 @@
 // the frame behind unchanged.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,60 +13,13 @@
 #include "platform/forms.h"
 #include "platform/null/window.h"
 #include "platform/text.h"
+#include "support/pointer_steps.h"
 #include "view/facts.h"
 #include "view/texts.h"
 
 namespace {
 
 using platform::TMouseButton;
-
-// One event of pointer.steps.
-struct TEvent {
-  std::string verb;
-  TMouseButton button = TMouseButton::mbLeft;
-  int delta = 0, x = 0, y = 0;
-};
-using TSteps = std::vector<std::pair<std::string, std::vector<TEvent>>>;
-
-std::map<std::string, TSteps> ReadSteps() {
-  std::ifstream in(TILVORNADE_POINTER_STEPS);
-  EXPECT_TRUE(in) << "cannot read " << TILVORNADE_POINTER_STEPS;
-  std::map<std::string, TSteps> sections;
-  std::string line, section;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (line.front() == '[' && line.back() == ']') {
-      section = line.substr(1, line.size() - 2);
-      continue;
-    }
-    std::istringstream words(line);
-    std::string label;
-    words >> label;
-    std::vector<TEvent> events;
-    std::string rest, part;
-    std::getline(words, rest);
-    std::istringstream parts(rest);
-    while (std::getline(parts, part, ';')) {
-      std::istringstream w(part);
-      TEvent e;
-      w >> e.verb;
-      if (e.verb == "down" || e.verb == "up") {
-        std::string button;
-        w >> button;
-        e.button = button == "right" ? TMouseButton::mbRight : TMouseButton::mbLeft;
-      } else if (e.verb == "wheel") {
-        w >> e.delta;
-      }
-      w >> e.x >> e.y;
-      EXPECT_TRUE(w &&
-                  (e.verb == "down" || e.verb == "up" || e.verb == "move" || e.verb == "wheel"))
-          << "a malformed event in " << label << ": " << part;
-      events.push_back(e);
-    }
-    sections[section].emplace_back(label, events);
-  }
-  return sections;
-}
 
 class PointerPlayTest : public ::testing::Test {
  protected:
@@ -84,11 +34,23 @@ class PointerPlayTest : public ::testing::Test {
 
   static const platform::TWindowEvents& Window() { return platform::frontend::WindowEvents(); }
 
-  static void Send(const TEvent& e) {
-    if (e.verb == "down") Window().MouseDown(e.button, 0, e.x, e.y);
-    if (e.verb == "up") Window().MouseUp(e.button, 0, e.x, e.y);
-    if (e.verb == "move") Window().MouseMove(0, e.x, e.y);
-    if (e.verb == "wheel") Window().MouseWheel(0, e.delta, e.x, e.y);
+  // As a front end hands an event over: through the window's events.
+  static void Send(const support::TPointerEvent& e) {
+    const auto button = e.Secondary ? TMouseButton::mbRight : TMouseButton::mbLeft;
+    switch (e.Kind) {
+      case support::TPointerEvent::Down:
+        Window().MouseDown(button, 0, e.X, e.Y);
+        break;
+      case support::TPointerEvent::Up:
+        Window().MouseUp(button, 0, e.X, e.Y);
+        break;
+      case support::TPointerEvent::Move:
+        Window().MouseMove(0, e.X, e.Y);
+        break;
+      case support::TPointerEvent::Wheel:
+        Window().MouseWheel(0, e.Delta, e.X, e.Y);
+        break;
+    }
     Window().Idle();
   }
 
@@ -101,15 +63,15 @@ class PointerPlayTest : public ::testing::Test {
 };
 
 TEST_F(PointerPlayTest, EachSharedGameReachesClear) {
-  const std::map<std::string, TSteps> sections = ReadSteps();
-  ASSERT_TRUE(sections.count("tap") && sections.count("mouse"));
-  for (const auto& [name, steps] : sections) {
+  const auto games = support::ReadPointerSteps();
+  ASSERT_TRUE(games.count("tap") && games.count("mouse"));
+  for (const auto& [name, steps] : games) {
     game::ZeroGameState();
     Window().KeyDown(game::Key0, 0);  // the title, wherever the last game ended
-    for (const auto& [label, events] : steps) {
-      for (const TEvent& e : events) Send(e);
-      if (label != steps.back().first) {
-        ASSERT_EQ(game::Scene, game::ScenePlay) << name << ": " << label;
+    for (const support::TPointerStep& step : steps) {
+      for (const support::TPointerEvent& e : step.Events) Send(e);
+      if (&step != &steps.back()) {
+        ASSERT_EQ(game::Scene, game::ScenePlay) << name << ": " << step.Label;
       }
     }
     EXPECT_EQ(game::Scene, game::SceneClear) << "[" << name << "] does not end in CLEAR";
