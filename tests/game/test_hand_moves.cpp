@@ -96,12 +96,11 @@ TEST_F(GameTest, TheHandFloatsOverPlacedPieces) {
   EXPECT_EQ(support::CheckInvariants(), "");
 }
 
+// Entry 7g + h moves the cell at (u, v) = (h - 3, g - 3) from the cursor
+// to (-v, u): a quarter turn clockwise on the screen.
 TEST(TurnTables, FollowTheRule) {
   for (int g = 0; g < 7; ++g) {
     for (int h = 0; h < 7; ++h) {
-      EXPECT_EQ(TurnDx[7 * g + h], 6 - g - h);
-      EXPECT_EQ(TurnDy[7 * g + h], h - g);
-      // (u, v) -> (-v, u)
       const int u = h - 3, v = g - 3;
       EXPECT_EQ(u + TurnDx[7 * g + h], -v);
       EXPECT_EQ(v + TurnDy[7 * g + h], u);

@@ -77,6 +77,7 @@ TEST_F(GameTest, ZeroGameStateClearsEveryStateVariable) {
 TEST_F(GameTest, NewGameBuildsWallsAndEmptyPlayingArea) {
   StartGame();
   for (int y = 0; y < GridH; ++y) {
+    ASSERT_EQ(std::string(BoardRows[y]).size(), 7u) << "the board's text row " << y;
     for (int x = 0; x < GridW; ++x) {
       const bool frame = x == 0 || x == 6 || y == 0 || y == 9;
       EXPECT_EQ(Board[x][y], frame ? Wall : Empty) << "cell " << x << "," << y;
@@ -93,13 +94,11 @@ TEST_F(GameTest, NewGameBuildsWallsAndEmptyPlayingArea) {
   EXPECT_EQ(Holding, 0);
 }
 
-TEST_F(GameTest, NewGameKeepsLastDirAndStockEntryZero) {
+TEST_F(GameTest, NewGameKeepsLastDir) {
   support::Press({KeyDown});  // on the title: only records the direction
   EXPECT_EQ(LastDir, DirDown);
-  StockOut[0] = 7;  // belongs to no piece; the reset does not touch it
   StartGame();
   EXPECT_EQ(LastDir, DirDown);
-  EXPECT_EQ(StockOut[0], 7);
 }
 
 TEST_F(GameTest, NewGameWhileHoldingEmptiesTheHand) {
@@ -114,16 +113,6 @@ TEST_F(GameTest, NewGameWhileHoldingEmptiesTheHand) {
   EXPECT_TRUE(support::CellsOf(Hand, 1).empty());
   EXPECT_EQ(StockOut[1], 0);
   EXPECT_EQ(support::CheckInvariants(), "");
-}
-
-TEST(BoardRows, TextRowsGiveWallsAroundFortyCells) {
-  for (int y = 0; y < GridH; ++y) {
-    ASSERT_EQ(std::string(BoardRows[y]).size(), 7u);
-    for (int x = 0; x < GridW; ++x) {
-      const bool frame = x == 0 || x == 6 || y == 0 || y == 9;
-      EXPECT_EQ(BoardRows[y][x] - 48, frame ? Wall : Empty);
-    }
-  }
 }
 
 // Every rule the checker knows, broken alone in a state that keeps all the

@@ -27,27 +27,23 @@ constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-// The artwork is designed in 5-bit components (0..31); a picture shows each
-// as value * 255 / 31, rounded to nearest.
-constexpr std::uint32_t Expand(int v) { return static_cast<std::uint32_t>(v * 255.0 / 31 + 0.5); }
-constexpr std::uint32_t Design(int r, int g, int b) { return Rgb(Expand(r), Expand(g), Expand(b)); }
-// The design's own 8-bit equivalents.
-static_assert(Design(0, 0, 19) == Rgb(0, 0, 156) && Design(0, 0, 12) == Rgb(0, 0, 99));
-static_assert(Design(0, 5, 5) == Rgb(0, 41, 41) && Design(31, 16, 8) == Rgb(255, 132, 66));
-static_assert(Design(24, 24, 24) == Rgb(197, 197, 197) && Design(16, 16, 16) == Rgb(132, 132, 132));
-
-constexpr std::uint32_t kDarkBlue = Design(0, 0, 12);
-constexpr std::uint32_t kMidBlue = Design(0, 0, 19);
-constexpr std::uint32_t kWhite = Design(31, 31, 31);
-constexpr std::uint32_t kBlack = Design(0, 0, 0);
-constexpr std::uint32_t kYellow = Design(31, 31, 0);
-constexpr std::uint32_t kCyan = Design(0, 31, 31);
-constexpr std::uint32_t kBlue = Design(0, 0, 31);
-constexpr std::uint32_t kDarkTeal = Design(0, 5, 5);
-constexpr std::uint32_t kOrange = Design(31, 16, 8);
-constexpr std::uint32_t kLightGrey = Design(24, 24, 24);
-constexpr std::uint32_t kGrey = Design(16, 16, 16);
-constexpr std::uint32_t kRed = Design(31, 0, 0);
+// The palette, as the artwork's 5-bit design colours show at 8 bits
+// (value * 255 / 31, rounded to nearest): 12 is 99, 19 is 156, 5 is 41, 16
+// is 132, 24 is 197, 8 is 66.
+constexpr std::uint32_t kDarkBlue = Rgb(0, 0, 99);
+constexpr std::uint32_t kMidBlue = Rgb(0, 0, 156);
+constexpr std::uint32_t kWhite = Rgb(255, 255, 255);
+constexpr std::uint32_t kBlack = Rgb(0, 0, 0);
+constexpr std::uint32_t kYellow = Rgb(255, 255, 0);
+constexpr std::uint32_t kCyan = Rgb(0, 255, 255);
+constexpr std::uint32_t kBlue = Rgb(0, 0, 255);
+constexpr std::uint32_t kDarkTeal = Rgb(0, 41, 41);
+constexpr std::uint32_t kOrange = Rgb(255, 132, 66);
+constexpr std::uint32_t kLightGrey = Rgb(197, 197, 197);
+constexpr std::uint32_t kGrey = Rgb(132, 132, 132);
+constexpr std::uint32_t kRed = Rgb(255, 0, 0);
+constexpr std::uint32_t kPalette[] = {kDarkBlue, kMidBlue,  kWhite,  kBlack,     kYellow, kCyan,
+                                      kBlue,     kDarkTeal, kOrange, kLightGrey, kGrey,   kRed};
 
 bool IsOpaque(std::uint32_t argb) { return (argb >> 24) == 0xFF; }
 
@@ -167,17 +163,15 @@ TEST(TilePixels, AlphaIsAllOrNothingAndTransparentPixelsCarryNoColour) {
   }
 }
 
-// Every colour of every picture, the icon's included, is a design colour
-// expanded by rounding: a channel that is truncated, or widened by repeating
-// its top bits, comes out one off for some components and fails here.
-TEST(TilePixels, EveryColourIsADesignColourExpandedByRounding) {
+// Every colour of every picture, the icon's included, is one of the palette's:
+// a channel that is truncated, or widened by repeating its top bits, comes
+// out one off for some components (truncated, 131 for 132; repeated, 198 for
+// 197) and fails here.
+TEST(TilePixels, EveryColourIsOneOfThePalettes) {
   for (const auto& [name, pic] : AllPictures()) {
     for (const std::uint32_t c : OpaqueColours(pic)) {
-      const auto component = [&](int shift) {
-        return static_cast<int>(((c >> shift) & 0xFF) * 31.0 / 255 + 0.5);
-      };
-      EXPECT_EQ(Design(component(16), component(8), component(0)), c)
-          << name << " uses 0x" << std::hex << c << ", not a design colour";
+      EXPECT_NE(std::find(std::begin(kPalette), std::end(kPalette), c), std::end(kPalette))
+          << name << " uses 0x" << std::hex << c << ", not a colour of the palette";
     }
   }
 }
@@ -455,16 +449,16 @@ void ExpectShowsPiece(const Picture& pic, const game::Int (&mask)[2][4]) {
   }
 }
 
-class EachPiece : public testing::TestWithParam<int> {};
+// One stock picture a kind: pieces k and k + 5 share the tile and the shape.
+class EachKind : public testing::TestWithParam<int> {};
 
-TEST_P(EachPiece, StockPictureShowsThePieceAsItIsTakenOut) {
-  const int piece = GetParam();
-  const int tile = (piece - 1) % 5 + 1;
-  SCOPED_TRACE("piece " + std::to_string(piece) + ", tile " + std::to_string(tile));
-  ExpectShowsPiece(Tile(tile), game::ShapeNormal[piece]);
+TEST_P(EachKind, StockPictureShowsThePieceAsItIsTakenOut) {
+  const int kind = GetParam();
+  SCOPED_TRACE("kind " + std::to_string(kind));
+  ExpectShowsPiece(Tile(kind), game::ShapeNormal[kind]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiles, EachPiece, testing::Range(1, game::PieceCount + 1));
+INSTANTIATE_TEST_SUITE_P(Tiles, EachKind, testing::Range(1, game::PieceCount / 2 + 1));
 
 TEST(Icon, IsTheYellowTOnOpaqueWhiteInAtMostSixteenColours) {
   const Picture pic = Icon();
