@@ -11,9 +11,6 @@ namespace view {
 // The image list of the eleven tiles.
 using TTileList = platform::TImageList<TileSize>;
 
-// Mode labels, then the turn/mirror labels.
-inline constexpr const auto& Labels = LabelTexts;
-
 // What DrawScreen draws with: the hidden drawing image, the visible image,
 // the tiles and the two copy rectangles. The main window owns them and points
 // here when it is created.

@@ -32,15 +32,15 @@ inline constexpr const char* ClearText = "CLEAR";
 // Black on white: the label shown while holding, then the mode labels and
 // the turn/mirror labels (Labels in renderer.h, in this order).
 inline constexpr const char* ReturnText = "戻す";
-inline constexpr const char* LabelTexts[5] = {"移動", "出す", "格納", "回転", "反転"};
+inline constexpr const char* Labels[5] = {"移動", "出す", "格納", "回転", "反転"};
 
 inline constexpr const char* WhiteOnBlackTexts[] = {TitleText, TitleKeyText, CreditText, ClearText};
-inline constexpr const char* BlackOnWhiteTexts[] = {ReturnText,    LabelTexts[0], LabelTexts[1],
-                                                    LabelTexts[2], LabelTexts[3], LabelTexts[4]};
+inline constexpr const char* BlackOnWhiteTexts[] = {ReturnText, Labels[0], Labels[1],
+                                                    Labels[2],  Labels[3], Labels[4]};
 // Every text, for font coverage and the built-in table.
-inline constexpr const char* AllTexts[] = {
-    TitleText,     TitleKeyText,  CreditText,    ClearText,     ReturnText,
-    LabelTexts[0], LabelTexts[1], LabelTexts[2], LabelTexts[3], LabelTexts[4]};
+inline constexpr const char* AllTexts[] = {TitleText,  TitleKeyText, CreditText, ClearText,
+                                           ReturnText, Labels[0],    Labels[1],  Labels[2],
+                                           Labels[3],  Labels[4]};
 
 static_assert(std::size(AllTexts) == std::size(WhiteOnBlackTexts) + std::size(BlackOnWhiteTexts),
               "every text is drawn in one of the two colour pairs");

@@ -73,7 +73,7 @@ TEST(BuiltInTexts, EqualTheRuntimeRenderingPixelForPixel) {
 TEST(BuiltInTexts, BoxesAreTheTextsOwnNotTheLineHeight) {
   platform::TTableTextSource table(view::BuiltInTexts());
   const TTextImage credit = table.Render(GameFont(platform::clWhite), view::CreditText, 0);
-  const TTextImage label = table.Render(GameFont(platform::clBlack), view::LabelTexts[0], 0xFFFFFF);
+  const TTextImage label = table.Render(GameFont(platform::clBlack), view::Labels[0], 0xFFFFFF);
   EXPECT_GT(credit.Height, label.Height) << "the credit line has parentheses below the line";
   EXPECT_GE(label.Height, view::GameFontPixels);
 }
