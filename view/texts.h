@@ -30,7 +30,7 @@ inline constexpr const char* TitleKeyText = "0=ﾀｲﾄﾙ";
 inline constexpr const char* CreditText = "(C) 2026 the team";
 inline constexpr const char* ClearText = "CLEAR";
 // Black on white: the label shown while holding, then the mode labels and
-// the turn/mirror labels (Labels in renderer.h, in this order).
+// the turn/mirror labels (Labels, in this order).
 inline constexpr const char* ReturnText = "戻す";
 inline constexpr const char* Labels[5] = {"移動", "出す", "格納", "回転", "反転"};
 
