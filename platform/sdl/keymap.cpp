@@ -221,4 +221,12 @@ std::uint16_t VirtualKeyFromSdl(const SDL_Keysym& key) {
   return vk::Unmapped;
 }
 
+TShiftState ShiftStateFromSdl(Uint16 mod) {
+  TShiftState shift = 0;
+  if (mod & KMOD_SHIFT) shift |= ssShift;
+  if (mod & KMOD_ALT) shift |= ssAlt;
+  if (mod & KMOD_CTRL) shift |= ssCtrl;
+  return shift;
+}
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/frontend.h"
 #include "platform/virtual_keys.h"
 
 namespace platform {
@@ -18,5 +19,9 @@ namespace platform {
 //   codes with NumLock off (keypad Enter is Enter either way);
 // - Shift, Ctrl and Alt held at the same time do not change the code.
 std::uint16_t VirtualKeyFromSdl(const SDL_Keysym& key);
+
+// The modifiers held (SDL's KMOD_ bits) as the game sees them with a key or
+// a pointer event: Shift, Ctrl and Alt, either side.
+TShiftState ShiftStateFromSdl(Uint16 mod);
 
 }  // namespace platform

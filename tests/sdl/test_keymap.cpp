@@ -213,4 +213,27 @@ TEST_F(KeymapSweepTest, GameCodesComeOnlyFromTheirOwnKeys) {
   }
 }
 
+TEST(ShiftStateFromSdlTest, EitherSideOfShiftCtrlAndAltOnly) {
+  struct {
+    Uint16 mod;
+    platform::TShiftState expected;
+  } const cases[] = {
+      {KMOD_NONE, 0},
+      {KMOD_LSHIFT, platform::ssShift},
+      {KMOD_RSHIFT, platform::ssShift},
+      {KMOD_LCTRL, platform::ssCtrl},
+      {KMOD_RCTRL, platform::ssCtrl},
+      {KMOD_LALT, platform::ssAlt},
+      {KMOD_RALT, platform::ssAlt},
+      {KMOD_LSHIFT | KMOD_RCTRL | KMOD_LALT,
+       platform::ssShift | platform::ssCtrl | platform::ssAlt},
+      // Locks, the logo keys and AltGr's mode are no modifiers to the game.
+      {KMOD_NUM | KMOD_CAPS | KMOD_SCROLL | KMOD_GUI | KMOD_MODE, 0},
+      {KMOD_NUM | KMOD_RSHIFT, platform::ssShift},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::ShiftStateFromSdl(c.mod), c.expected) << std::hex << c.mod;
+  }
+}
+
 }  // namespace
