@@ -21,8 +21,11 @@
 #include "platform/sdl/child_processes.h"
 #include "platform/sdl/display_scale.h"
 #include "platform/sdl/font_lookup.h"
+#include "platform/sdl/help_box.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/pointer_input.h"
 #include "platform/sdl/ttf_text.h"
+#include "platform/sdl/window_helpers.h"
 #include "platform/window_rules.h"
 
 namespace platform::frontend {
@@ -47,6 +50,15 @@ struct TState {
   SDL_Rect area{};
   bool placed = true;
   TWindowEvents events;
+  // The frame last presented, to show again while the controls box is open.
+  const TCanvas* lastFrame = nullptr;
+  std::optional<TPointerInput> pointer;
+  // The controls box took the pointer: a press still down ends once the
+  // event that opened the box is handled.
+  bool pressTaken = false;
+  // The game's font, for the controls box.
+  std::optional<TFontDesc> gameFont;
+  std::optional<TFontFile> helpFont;
 };
 
 TState& State() {
@@ -99,14 +111,7 @@ void CopyRows(const TCanvas& frame, SDL_Surface* to) {
 // the frame's size. Returns what each renderer said where none would do.
 std::string OpenRenderer(TState& s, int width, int height) {
   std::string errors;
-  for (int i = 0; i < SDL_GetNumRenderDrivers() && !s.renderer; ++i) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
-    // SDL's software renderer draws into the very surface that is missing.
-    if (std::strcmp(info.name, "software") == 0) continue;
-    s.renderer = SDL_CreateRenderer(s.window, i, 0);
-    if (!s.renderer) errors += std::string("; ") + info.name + ": " + SDL_GetError();
-  }
+  s.renderer = OpenWindowRenderer(s.window, errors);
   if (!s.renderer) return errors.empty() ? "; no renderer" : errors;
   s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 width, height);
@@ -122,6 +127,8 @@ std::string OpenRenderer(TState& s, int width, int height) {
 }
 
 void CloseWindow(TState& s) {
+  s.lastFrame = nullptr;
+  s.pointer.reset();
   if (s.frameSurface) SDL_FreeSurface(s.frameSurface);
   s.frameSurface = nullptr;
   if (s.texture) SDL_DestroyTexture(s.texture);
@@ -134,22 +141,12 @@ void CloseWindow(TState& s) {
 
 // Once the window manager has framed the window, a window that sticks out
 // of the usable area moves as little as needed, frame included.
-void CheckPlacement(TState& s) {
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(s.window, &top, &left, &bottom, &right) != 0) {
-    s.placed = true;  // this window system does not tell
-    return;
-  }
-  if (top == 0 && left == 0 && bottom == 0 && right == 0) return;  // not framed yet
-  s.placed = true;
-  int x = 0, y = 0, w = 0, h = 0;
-  SDL_GetWindowPosition(s.window, &x, &y);
-  SDL_GetWindowSize(s.window, &w, &h);
-  const TPoint outer{x - left, y - top};
-  const TPoint place = PlaceWindow(outer.X, outer.Y, w + left + right, h + top + bottom, s.area.x,
-                                   s.area.y, s.area.w, s.area.h);
-  if (place != outer) SDL_SetWindowPosition(s.window, place.X + left, place.Y + top);
-}
+void CheckPlacement(TState& s) { s.placed = KeepFramedWindowOnArea(s.window, s.area); }
+
+// Puts `frame` on the screen, scaled by the window's whole factor.
+void ShowFrame(TState& s, const TCanvas& frame);
+
+TShiftState HeldModifiers() { return ShiftStateFromSdl(static_cast<Uint16>(SDL_GetModState())); }
 
 }  // namespace
 
@@ -160,6 +157,10 @@ void Start(const std::string& title) {
   // Keys are read as key-down events only; no text input or IME.
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // While a button is down the window keeps the pointer, so a drag let go
+  // outside it still ends; a touch screen's first finger comes as the mouse.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   // Without a display SDL would quietly fall back to an invisible offscreen
   // window; a player gets a clear message instead. SDL_VIDEODRIVER still
   // picks any driver on purpose (benchmarks use the dummy one).
@@ -199,6 +200,7 @@ std::unique_ptr<TTextSource> SystemTextSource(const TFontDesc& font) {
   // player is told what to install, and the built-in table is not used.
   // Whatever name is asked for resolves to the one best face, looked up
   // once, when the source first opens a font.
+  State().gameFont = font;
   return std::make_unique<TTtfTextSource>(
       [font, choice = std::optional<TFontFile>()](const TFont&) mutable {
         if (!choice) choice = FindSystemGameFont(font);
@@ -268,6 +270,8 @@ void OpenWindow(const TWindowDesc& desc, TWindowEvents events) {
     }
   }
 
+  s.pointer.emplace(SDL_GetWindowID(s.window), s.wayland, s.scale);
+
   // Paint the form colour before the first frame so nothing else flashes.
   if (surface) {
     SDL_FillRect(
@@ -287,6 +291,13 @@ void ShowWindow() {
 void Present(const TCanvas& frame) {
   TState& s = State();
   if (!s.window) return;
+  s.lastFrame = &frame;
+  ShowFrame(s, frame);
+}
+
+namespace {
+
+void ShowFrame(TState& s, const TCanvas& frame) {
   if (s.renderer) {
     if (SDL_UpdateTexture(s.texture, nullptr, frame.Pixels(), frame.Width() * 4) != 0 ||
         SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr) != 0) {
@@ -325,6 +336,8 @@ void Present(const TCanvas& frame) {
   SDL_UpdateWindowSurface(s.window);
 }
 
+}  // namespace
+
 bool RunLoop() {
   TState& s = State();
   if (!s.window) return true;
@@ -343,6 +356,16 @@ bool RunLoop() {
         case SDL_WINDOWEVENT:
           if (ev.window.windowID != mainId) break;
           if (ev.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+          // Without the focus, or hidden, the window no longer gets the
+          // pointer: SDL lets go of its capture (and has none without the
+          // focus, where the pointer leaving mid-press is all it reports),
+          // and the release may never come.
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+              ev.window.event == SDL_WINDOWEVENT_LEAVE ||
+              ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
+              ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            if (s.pointer) s.pointer->LosePresses(HeldModifiers(), s.events);
+          }
           if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
               ev.window.event == SDL_WINDOWEVENT_RESTORED ||
               ev.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -352,16 +375,19 @@ bool RunLoop() {
           break;
         case SDL_KEYDOWN: {
           if (ev.key.windowID != mainId) break;
-          const SDL_Keymod mod = static_cast<SDL_Keymod>(ev.key.keysym.mod);
-          TShiftState shift = 0;
-          if (mod & KMOD_SHIFT) shift |= ssShift;
-          if (mod & KMOD_ALT) shift |= ssAlt;
-          if (mod & KMOD_CTRL) shift |= ssCtrl;
+          const TShiftState shift = ShiftStateFromSdl(ev.key.keysym.mod);
           if (s.events.KeyDown) s.events.KeyDown(VirtualKeyFromSdl(ev.key.keysym), shift);
           break;
         }
         default:
+          // Finger events are left alone: SDL sends the first finger as
+          // the mouse too.
+          if (s.pointer) s.pointer->Handle(ev, HeldModifiers(), s.events);
           break;
+      }
+      if (s.pressTaken) {
+        s.pressTaken = false;
+        if (s.pointer) s.pointer->LosePresses(HeldModifiers(), s.events);
       }
     } while (SDL_PollEvent(&ev));
     if (!s.placed) CheckPlacement(s);
@@ -383,6 +409,22 @@ void ShowMessage(const std::string& title, const std::string& text) {
 void ShowHelp(const std::string& title, const std::string& text) {
   TState& s = State();
   if (!s.started) return;
+  // Whatever the box, it takes the pointer from the game's window.
+  s.pressTaken = true;
+  std::string why = "the game's font is not known";
+  if (s.window && s.gameFont) {
+    try {
+      if (!s.helpFont) s.helpFont = FindSystemGameFont(*s.gameFont);
+      THelpHost host{s.window, s.wayland, s.scale, [&s] {
+                       if (s.lastFrame) ShowFrame(s, *s.lastFrame);
+                     }};
+      if (RunHelpBox(host, *s.helpFont, title, text, why)) return;
+    } catch (const FontNotFound& e) {
+      why = e.what();
+    }
+  }
+  std::fprintf(stderr, "%s: the controls are shown in a plain message box: %s\n", s.title.c_str(),
+               why.c_str());
   TEndChildrenOnSignal endBoxToo;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), s.window);
 }
