@@ -17,6 +17,8 @@ usage: ./dev.sh COMMAND
   bench             benchmarks and the start-up comparison (build/bench)
   shots             redraw the README screenshots in docs/ (build/shots)
   texts             regenerate the built-in text table, view/text_table.cpp (build/texts)
+  artwork           redraw the icons kept in the tree (packaging/artwork,
+                    platform/web/icons) with the icon drawer (build/artwork)
 Packages are installed with apt-get only when missing, so a second run is
 quick. Each command builds in a folder of its own. JOBS=N sets how many
 build and test jobs run at once (default: one a CPU).
@@ -24,18 +26,17 @@ EOF
   exit 2
 }
 
-# Build and run the game. SDL2_image only draws the desktop icons at build
-# time; the game never loads it.
-PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+# Build and run the game.
+PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev
   libfontconfig-dev libx11-dev fonts-ipafont-gothic scdoc)
-# Everything the Linux tests need on top: test frameworks, a headless X
-# server, a window manager and a Wayland compositor (with Mesa's software GL
+# Everything the Linux tests need on top: test frameworks, SDL2_image (the
+# reference frames' and the icon drawer's PNG files), a headless X server, a window manager and a Wayland compositor (with Mesa's software GL
 # for the deep-colour and Wayland paths), clang for the fuzzer, the packaging
 # validators, and the Debian package's tools (debhelper, lintian,
 # hardening-check from devscripts, gio from libglib2.0-bin to start the menu
 # entry, man-db to show the manual page).
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick
-  clang libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev weston openbox
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl2-image-dev xvfb xdotool x11-utils
+  x11-xserver-utils imagemagick clang libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev weston openbox
   libgl1-mesa-dri procps build-essential debhelper lintian devscripts libglib2.0-bin man-db)
 # The arm64 cross build and its tests under qemu-user: the cross compiler,
 # qemu, and the arm64 libraries from Debian's multiarch archive.
@@ -160,6 +161,14 @@ cmd_shots() {
   tests/web/with_npm.sh node tests/web/shot.js build/web docs/web.png
 }
 
+cmd_artwork() {
+  install_packages "${PLAY_PACKAGES[@]}" libsdl2-image-dev
+  configure build/artwork -DTILVORNADE_TESTS=OFF -DTILVORNADE_ARTWORK_TOOLS=ON
+  build build/artwork --target tv_make_icon
+  cmake -DMAKE_ICON=build/artwork/packaging/tv_make_icon -DSOURCE_DIR="$PWD" \
+    -DOUT=build/artwork/drawn -DRENEW=ON -P tools/artwork.cmake
+}
+
 cmd_texts() {
   install_packages "${PLAY_PACKAGES[@]}"
   configure build/texts -DTILVORNADE_TESTS=OFF
@@ -171,7 +180,7 @@ cmd_texts() {
 command=${1:-}
 [[ $# -eq 0 ]] || shift
 case $command in
-  play | windows | bench | shots | texts) [[ $# -eq 0 ]] || usage; "cmd_$command" ;;
+  play | windows | bench | shots | texts | artwork) [[ $# -eq 0 ]] || usage; "cmd_$command" ;;
   test | web) "cmd_$command" "$@" ;;
   *) usage ;;
 esac

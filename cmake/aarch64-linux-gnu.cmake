@@ -2,9 +2,9 @@
 # on Debian with crossbuild-essential-arm64 and the arm64 -dev packages of
 # the libraries (multiarch, dpkg --add-architecture arm64):
 #   cmake -S . -B build/arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
-# The programs the build runs itself (the icon drawer, the text-table
-# generator) are built for the build machine (cmake/host_tools.cmake). Tests
-# run through qemu-user, called by name: binfmt_misc may not be set up.
+# The programs the tests run on the build machine (the text-table generator,
+# the reference frames) are built for it (cmake/host_tools.cmake). Tests run
+# through qemu-user, called by name: binfmt_misc may not be set up.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 

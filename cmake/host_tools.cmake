@@ -1,15 +1,14 @@
-# Programs the build runs itself: the icon drawer (packaging/), the text-table
-# generator and the reference-frame renderer (tools/). They have to run on the
-# build machine, whatever the target.
+# Programs the tests run: the text-table generator and the reference-frame
+# renderer (tools/). They have to run on the build machine, whatever the
+# target; a build without tests needs none of them.
 #
 # In a native build they are ordinary targets. In a cross build (an arm64
 # package with dpkg-buildpackage -a, cmake/aarch64-linux-gnu.cmake) this same
 # source tree is configured once more, for the build machine, as a nested
 # build in BUILD/host-tools with TILVORNADE_HOST_TOOLS_ONLY, and its programs
 # stand here as imported executables of the same names. So
-# `COMMAND tv_make_icon`, `DEPENDS tv_make_icon` and
-# `$<TARGET_FILE:tv_render_keys>` mean the build machine's program in both,
-# and the rules that use them need no case of their own.
+# `$<TARGET_FILE:tv_render_keys>` means the build machine's program in both,
+# and the rules that use it need no case of their own.
 #
 # Cache settings:
 #   TILVORNADE_HOST_TOOLS       build the host programs in a cross build
@@ -19,16 +18,15 @@
 option(TILVORNADE_HOST_TOOLS_ONLY
   "Build only the programs the build runs (the nested build of a cross build)" OFF)
 
-# The programs, by name; each lands in host-tools/bin. The icon drawer is
-# part of every build; the others serve the tests (the text-table check,
-# the reference frames), so a package build needs of the build machine's
-# libraries only SDL2_image and SDL2.
-set(TILVORNADE_HOST_TOOL_NAMES tv_make_icon)
-if(TILVORNADE_TESTS)
+# The programs, by name; each lands in host-tools/bin. They serve the
+# tests (the text-table check, the reference frames), so a package build,
+# with its tests off, needs nothing of the build machine's but a compiler.
+set(TILVORNADE_HOST_TOOL_NAMES)
+if(TILVORNADE_TESTS AND NOT TILVORNADE_GAME_ONLY)
   list(APPEND TILVORNADE_HOST_TOOL_NAMES tv_make_text_table tv_render_keys tv_screenshots)
 endif()
 
-if(NOT CMAKE_CROSSCOMPILING)
+if(NOT CMAKE_CROSSCOMPILING OR NOT TILVORNADE_HOST_TOOL_NAMES)
   return()
 endif()
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")

@@ -29,10 +29,8 @@ build=${1:-$root/build/windows}
 # tests under Wine: the 64-bit Wine, the X libraries its display driver
 # loads at run time (recommended, not required, by Debian's package), the
 # Japanese font the GDI case maps to, Wine's own fonts (the caption buttons
-# of the README's picture), and a headless X server with its tools. The
-# icon drawer is built for this machine: g++ with SDL2 and SDL2_image.
+# of the README's picture), and a headless X server with its tools.
 packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip
-  g++ pkg-config libsdl2-dev libsdl2-image-dev
   wine wine64 libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3
   fonts-ipafont-gothic fonts-wine xvfb xdotool x11-utils x11-xserver-utils imagemagick)
 if [[ $install -eq 1 ]]; then
@@ -50,7 +48,7 @@ if [[ ! -f $build/CMakeCache.txt ]] && command -v ninja >/dev/null; then generat
 log "Windows build in $build"
 cmake -S "$root" -B "$build" "${generator[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DTILVORNADE_TESTS=OFF -DTILVORNADE_HOST_TOOLS=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DTILVORNADE_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$JOBS"
 
 echo "game:      $build/app/tilvornade.exe"

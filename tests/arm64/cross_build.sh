@@ -2,15 +2,14 @@
 # Cross-builds the Linux game for arm64 with cmake/aarch64-linux-gnu.cmake,
 # into two folders:
 #   cross_build.sh DIR
-#     DIR/game   the game with its install rules and icons (the icons drawn
-#                by the build machine's own tools)
+#     DIR/game   the game with its install rules and icons
 #     DIR/rules  the game rules and their tests alone (TILVORNADE_GAME_ONLY),
 #                whose ctest runs them through qemu-user
 # Needs crossbuild-essential-arm64 and the arm64 -dev packages (dev.sh
 # installs them). A second run only brings the folders up to date.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-[[ $# -eq 1 ]] || { sed -n '2,10p' "$0" >&2; exit 2; }
+[[ $# -eq 1 ]] || { sed -n '2,9p' "$0" >&2; exit 2; }
 dir=$1
 
 # JOBS; builds of one commit stamp one time: its own.

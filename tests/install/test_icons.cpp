@@ -1,6 +1,7 @@
-// The hicolor icons made at build time: each one must be the built-in 32 by 32
-// icon blown up by its whole factor, every source pixel a sharp square of the
-// same colour and transparency.
+// The hicolor icons kept in packaging/artwork: each multiple of 32 must be the
+// built-in 32 by 32 icon blown up by its whole factor, every source pixel a
+// sharp square of the same colour and transparency; each smaller size the
+// built-in icon's own drawing at that size.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -15,8 +16,7 @@
 namespace {
 
 std::string IconPath(int size) {
-  const std::string dir = std::to_string(size) + "x" + std::to_string(size);
-  return std::string(TILVORNADE_ICON_DIR) + "/" + dir + "/" + TILVORNADE_APP_ID + ".png";
+  return std::string(TILVORNADE_ARTWORK_DIR) + "/icon-" + std::to_string(size) + ".png";
 }
 
 // Loads a PNG as 0xAARRGGBB pixels; empty on failure.
@@ -52,12 +52,15 @@ TEST_P(IconFile, IsTheBuiltInIconScaledByAWholeFactor) {
   ASSERT_EQ(png.width, size) << IconPath(size) << ": " << IMG_GetError();
   ASSERT_EQ(png.height, size);
 
-  const int factor = size / view::IconSize;
+  const int factor = size % view::IconSize == 0 ? size / view::IconSize : 0;
   const view::IconPixels& icon = view::IconArgb();
+  const std::vector<std::uint32_t> small =
+      factor == 0 ? view::IconArgbAt(size) : std::vector<std::uint32_t>();
   int wrong = 0;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const std::uint32_t want = icon[(y / factor) * view::IconSize + x / factor];
+      const std::uint32_t want = factor == 0 ? small[static_cast<std::size_t>(y) * size + x]
+                                             : icon[(y / factor) * view::IconSize + x / factor];
       const std::uint32_t got = png.pixels[static_cast<std::size_t>(y) * size + x];
       if (got != want && ++wrong <= 5)
         ADD_FAILURE() << "pixel (" << x << "," << y << ") is " << std::hex << got << ", not "
@@ -67,7 +70,7 @@ TEST_P(IconFile, IsTheBuiltInIconScaledByAWholeFactor) {
   EXPECT_EQ(wrong, 0) << "pixels that differ from the built-in icon";
 }
 
-INSTANTIATE_TEST_SUITE_P(Hicolor, IconFile, ::testing::Values(32, 64, 128, 256),
+INSTANTIATE_TEST_SUITE_P(Hicolor, IconFile, ::testing::Values(16, 24, 32, 48, 64, 128, 256),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Size" + std::to_string(info.param);
                          });
