@@ -3,48 +3,77 @@
 
 namespace game {
 
-void HandleKey(std::uint16_t code) {
-  // Stage 1: by exact code. The Enter rows are alternatives picked once on the
-  // state as it is now, so a lift is never followed by a put-down.
-  switch (code) {
-    case KeyEnter:
-      if (Scene == SceneTitle) {
-        NewGame();
-      } else if (Scene == ScenePlay) {
-        if (Mode == ModeMove) {
-          if (Holding == 0) {
-            const Int v = Board[CursorX][CursorY];
-            if (v >= 1) {
-              Selected = v;
-              ToggleHold();
-            }
-          } else {
-            ToggleHold();
-          }
-        } else if (Mode == ModeTakeOut) {
-          TakeOut();
-        } else if (Mode == ModeStore) {
+namespace {
+
+// Enter: the rows are alternatives picked once on the state as it is now,
+// so a lift is never followed by a put-down.
+void EnterKey() {
+  if (Scene == SceneTitle) {
+    NewGame();
+  } else if (Scene == ScenePlay) {
+    if (Mode == ModeMove) {
+      if (Holding == 0) {
+        const Int v = Board[CursorX][CursorY];
+        if (v >= 1) {
+          Selected = v;
           ToggleHold();
         }
-      } else if (Scene == SceneClear) {
-        Scene = SceneTitle;
+      } else {
+        ToggleHold();
       }
+    } else if (Mode == ModeTakeOut) {
+      TakeOut();
+    } else if (Mode == ModeStore) {
+      ToggleHold();
+    }
+  } else if (Scene == SceneClear) {
+    Scene = SceneTitle;
+  }
+}
+
+void ArrowKey(Int direction) {
+  LastDir = direction;
+  ArrowStep();
+}
+
+// Z (or F11): the next mode, or the held piece back to the stock.
+void ZKey() {
+  if (Scene != ScenePlay) return;
+  if (Holding == 0) {
+    CycleMode();
+  } else {
+    ReturnHand();
+  }
+}
+
+// X (or F9): the mirror choice while taking out, a turn while holding.
+void XKey() {
+  if (Scene == ScenePlay && Holding == 0 && Mode == ModeTakeOut) {
+    Mirror = 1 - Mirror;
+  } else if (Scene == ScenePlay && Holding == 1) {
+    TurnHand();
+  }
+}
+
+}  // namespace
+
+void HandleKey(std::uint16_t code) {
+  // Three stages, each testing the code by itself: at most one acts.
+  switch (code) {
+    case KeyEnter:
+      EnterKey();
       break;
     case KeyLeft:
-      LastDir = DirLeft;
-      ArrowStep();
+      ArrowKey(DirLeft);
       break;
     case KeyUp:
-      LastDir = DirUp;
-      ArrowStep();
+      ArrowKey(DirUp);
       break;
     case KeyRight:
-      LastDir = DirRight;
-      ArrowStep();
+      ArrowKey(DirRight);
       break;
     case KeyDown:
-      LastDir = DirDown;
-      ArrowStep();
+      ArrowKey(DirDown);
       break;
     case Key0:
     case KeyNumpad0:
@@ -53,24 +82,8 @@ void HandleKey(std::uint16_t code) {
     default:
       break;
   }
-
-  // Stage 2: Z (or F11).
-  if ((code == KeyZ || code == KeyF11) && Scene == ScenePlay) {
-    if (Holding == 0) {
-      CycleMode();
-    } else {
-      ReturnHand();
-    }
-  }
-
-  // Stage 3: X (or F9).
-  if (code == KeyX || code == KeyF9) {
-    if (Scene == ScenePlay && Holding == 0 && Mode == ModeTakeOut) {
-      Mirror = 1 - Mirror;
-    } else if (Scene == ScenePlay && Holding == 1) {
-      TurnHand();
-    }
-  }
+  if (code == KeyZ || code == KeyF11) ZKey();
+  if (code == KeyX || code == KeyF9) XKey();
 }
 
 void ArrowStep() {
