@@ -17,7 +17,8 @@
 #include "platform/text.h"
 #include "platform/window_rules.h"
 
-// The page's side, in library.js.
+// The page's side, in library.js and (the pointer, the controls on F1)
+// pointer.js.
 extern "C" {
 int tv_web_start();
 void tv_web_open(const char* caption, int width, int height, unsigned color,
@@ -30,7 +31,8 @@ double tv_web_usable_width();
 double tv_web_usable_height();
 void tv_web_set_css_size(double width, double height);
 void tv_web_message(const char* text);
-void tv_web_help();
+void tv_web_pointer_start();
+void tv_web_show_controls();
 void tv_web_stop();
 }
 
@@ -82,6 +84,19 @@ void Rescale() {
   tv_web_set_css_size(w.width * factor / ratio, w.height * factor / ratio);
 }
 
+// The page's button codes (pointer.js): 0 the primary button, 1 the
+// secondary one. Any other code is no button of the game's: false.
+bool MouseButton(int code, TMouseButton& button) {
+  if (code == 0) {
+    button = TMouseButton::mbLeft;
+  } else if (code == 1) {
+    button = TMouseButton::mbRight;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace frontend {
@@ -113,6 +128,7 @@ void OpenWindow(const TWindowDesc& desc, TWindowEvents events) {
               w.icon.empty() ? nullptr : w.icon.data(), w.icon.empty() ? 0 : desc.IconSize);
   w.icon.clear();
   w.icon.shrink_to_fit();
+  tv_web_pointer_start();
   w.open = true;
   Rescale();
 }
@@ -159,8 +175,9 @@ void ShowMessage(const std::string& /*title*/, const std::string& text) {
   tv_web_message(text.c_str());
 }
 
-// The page has the controls table beside the frame already.
-void ShowHelp(const std::string& /*title*/, const std::string& /*text*/) { tv_web_help(); }
+// The page has the controls table beside the frame already: it is brought
+// into view.
+void ShowHelp(const std::string& /*title*/, const std::string& /*text*/) { tv_web_show_controls(); }
 
 void Stop() {
   TWebWindow& w = Window();
@@ -201,5 +218,33 @@ EMSCRIPTEN_KEEPALIVE void tv_paint() {
 // event covers this, and nothing may unwind into JavaScript.
 EMSCRIPTEN_KEEPALIVE void tv_rescale() {
   platform::Guard([] { platform::Rescale(); });
+}
+
+// The pointer, in frame pixels (pointer.js), without modifiers.
+EMSCRIPTEN_KEEPALIVE void tv_mouse_down(int code, int x, int y) {
+  const auto& events = platform::Window().events;
+  platform::TMouseButton button;
+  if (!platform::Window().open || !events.MouseDown || !platform::MouseButton(code, button)) return;
+  events.MouseDown(button, 0, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void tv_mouse_move(int x, int y) {
+  const auto& events = platform::Window().events;
+  if (!platform::Window().open || !events.MouseMove) return;
+  events.MouseMove(0, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void tv_mouse_up(int code, int x, int y) {
+  const auto& events = platform::Window().events;
+  platform::TMouseButton button;
+  if (!platform::Window().open || !events.MouseUp || !platform::MouseButton(code, button)) return;
+  events.MouseUp(button, 0, x, y);
+}
+
+// `delta` in Windows' units, 120 a notch away from the player.
+EMSCRIPTEN_KEEPALIVE void tv_mouse_wheel(int delta, int x, int y) {
+  const auto& events = platform::Window().events;
+  if (!platform::Window().open || !events.MouseWheel) return;
+  events.MouseWheel(0, delta, x, y);
 }
 }

@@ -42,7 +42,7 @@ mergeInto(LibraryManager.library, {
     onKeyDown: function (event) {
       if (TvKeys.browserOwns(event)) return;
       var vk = TvKeys.virtualKey(event.key, event.code);
-      if (TvKeys.isGameKey(vk)) event.preventDefault();
+      if (TvKeys.keptFromBrowser(vk)) event.preventDefault();
       TvWeb.deliver(vk, event.shiftKey ? 1 : 0);
     },
 
@@ -364,12 +364,6 @@ mergeInto(LibraryManager.library, {
       box.textContent = text;
       box.hidden = false;
     }
-  },
-
-  tv_web_help__deps: ['$TvWeb'],
-  tv_web_help: function () {
-    var table = TvWeb.element('controls');
-    if (table) table.scrollIntoView({ block: 'nearest' });
   },
 
   tv_web_stop__deps: ['$TvWeb'],
