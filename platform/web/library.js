@@ -349,9 +349,40 @@ mergeInto(LibraryManager.library, {
       TvWeb.alignPending = false;
       var ratio = window.devicePixelRatio || 1;
       var box = frame.getBoundingClientRect();
-      // How far right (down) to the next whole device pixel.
+      var x = box.left + window.scrollX;
+      var y = box.top + window.scrollY;
+      // Chromium draws a scaled box from its place in the layout rounded
+      // to a whole CSS pixel, and only then transforms it: a frame centred
+      // at 250.83 (a phone 667 wide) was drawn from 251 and then moved on
+      // by what 250.83 lacked, a device pixel too far, its last column
+      // cut. So the canvas goes on a whole CSS pixel in the layout itself
+      // (left and top, exact in the layout's 64ths), and the transform
+      // only takes it on from there to the next whole device pixel.
       var gap = function (at) { return (Math.ceil(at * ratio - 1e-3) - at * ratio) / ratio; };
-      TvWeb.place(gap(box.left + window.scrollX), gap(box.top + window.scrollY));
+      // Of the whole pixels either side of the frame's corner, the one
+      // from which the canvas stands out of the frame's room the least (a
+      // frame centred 0.29 into a phone's width, drawn from 1, would stand
+      // out of the screen on the right).
+      var whole = function (at, size, room) {
+        var best = 0;
+        var least = Infinity;
+        [Math.floor(at + 1e-3), Math.ceil(at - 1e-3)].forEach(function (start) {
+          var from = start + gap(start);
+          var out = Math.max(0, at - from) + Math.max(0, from + size - at - room);
+          if (out < least - 1e-6) {
+            least = out;
+            best = start;
+          }
+        });
+        return best;
+      };
+      // The size of the latest call: another may have come before this frame.
+      var left = whole(x, canvas.width * TvWeb.scale[0], box.width);
+      var top = whole(y, canvas.height * TvWeb.scale[1], box.height);
+      // Fixed digits: a difference of 1e-13 written as a number is no CSS.
+      canvas.style.left = (left - x).toFixed(6) + 'px';
+      canvas.style.top = (top - y).toFixed(6) + 'px';
+      TvWeb.place(gap(left), gap(top));
     });
   },
 
