@@ -64,15 +64,18 @@ std::uint32_t ToCanvasBytes(std::uint32_t argb, bool keepAlpha) {
   return alpha | ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16);
 }
 
-// The whole factor of the desktop rule for the page's density, and the CSS
-// size that makes every frame pixel an exact block of that many device
-// pixels: 360 CSS pixels at a ratio of 1 and 2, 288 at 1.25 (factor 1).
+// The largest whole factor of device pixels the page has room for, and the
+// CSS size that makes every frame pixel an exact block of that many device
+// pixels: in a window 1920 by 1080 device pixels, factor 2, which is 720
+// CSS pixels wide at a ratio of 1 and 576 at 1.25.
 void Rescale() {
   TWebWindow& w = Window();
   if (!w.open) return;
   double ratio = tv_web_pixel_ratio();
   if (!(ratio > 0.0)) ratio = 1.0;
-  // On the touch layout the page has the factor that fits its room.
+  // The room beside the keys on the touch layout, within the margins on a
+  // desktop. A page with no viewport to measure goes by the screen, as the
+  // desktop does.
   int factor = tv_web_room_factor(w.width, w.height);
   if (factor < 1) {
     factor = ChooseScaleFactor(static_cast<float>(BaseDpi * ratio),

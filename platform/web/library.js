@@ -148,25 +148,40 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // On the touch layout the frame takes the room the viewport leaves
-    // beside (landscape) or below (portrait) the keys: the largest whole
-    // factor that fits. 0 elsewhere: there the desktop rule decides.
+    // The largest whole factor at which the frame fits the room the
+    // viewport leaves it, each game pixel a whole block of device pixels:
+    // on the touch layout beside (landscape) or below (portrait) the keys,
+    // on a desktop within the page's margins with the focus hint under it.
+    // A zoom changes the CSS pixels, not the device pixels the viewport
+    // has, so the frame keeps its size on the screen. 0 where the page has
+    // no viewport to measure (a hidden frame): the screen's rule decides.
     roomFactor: function (width, height) {
-      if (!TvWeb.touchLayout) return 0;
       var ratio = window.devicePixelRatio || 1;
       var root = document.documentElement;
       var roomWidth = root.clientWidth;
       var roomHeight = root.clientHeight;
-      // What the keys take, margins included (on a wide screen the pad's
-      // two halves stand on either side of the frame).
+      if (!(roomWidth > 0 && roomHeight > 0)) return 0;
+      var px = function (style, name) { return parseFloat(style[name]) || 0; };
+      // What an element takes, margins included.
       var taken = function (element, across) {
+        if (!element) return 0;
         var style = getComputedStyle(element);
         var box = element.getBoundingClientRect();
         return across
-          ? box.width + parseFloat(style.marginLeft) + parseFloat(style.marginRight)
-          : box.height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+          ? box.width + px(style, 'marginLeft') + px(style, 'marginRight')
+          : box.height + px(style, 'marginTop') + px(style, 'marginBottom');
       };
-      if (window.matchMedia('(orientation: landscape)').matches) {
+      var main = TvWeb.canvas.closest('main');
+      if (main) {
+        var page = getComputedStyle(main);
+        roomWidth -= px(page, 'paddingLeft') + px(page, 'paddingRight');
+        roomHeight -= px(page, 'paddingTop') + px(page, 'paddingBottom');
+      }
+      if (!TvWeb.touchLayout) {
+        // The hint keeps its room while hidden.
+        roomHeight -= taken(TvWeb.element('focus-hint'), false);
+      } else if (window.matchMedia('(orientation: landscape)').matches) {
+        // On a wide screen the pad's two halves stand on either side.
         roomWidth -= taken(TvWeb.element('arrows'), true) + taken(TvWeb.element('actions'), true);
       } else {
         roomHeight -= taken(TvWeb.element('pad'), false);

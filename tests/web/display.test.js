@@ -54,17 +54,20 @@ function checkBlocks(shot, box, frame, factor) {
   return { bad, first };
 }
 
-// [device pixel ratio, whole factor by the desktop rule]. The canvas keeps
-// its own size in the layout and is scaled by a transform to a corner on a
-// whole device pixel (library.js), so also at zoom 90 % and 110 % and at a
-// ratio of 1.75 its device pixels are exactly the frame's (zoom.test.js
-// looks at more ratios, into a game). WebKitGTK has the whole ratios of its
-// GDK scale, each a browser of its own.
+// [device pixel ratio, the largest whole factor whose frame fits VIEW]. The
+// canvas keeps its own size in the layout and is scaled by a transform to a
+// corner on a whole device pixel (library.js), so also at zoom 90 % and
+// 110 % and at a ratio of 1.75 its device pixels are exactly the frame's
+// (zoom.test.js looks at more ratios and desktops, into a game). WebKitGTK
+// has the whole ratios of its GDK scale, each a browser of its own.
 const RATIOS = h.engine.emulatesRatio ? [
-  [0.9, 1], [1, 1], [1.1, 1], [1.25, 1], [1.5, 1], [1.75, 2], [2, 2], [2.5, 2], [3, 3],
+  [0.9, 1], [1, 1], [1.1, 1], [1.25, 1], [1.5, 1], [1.75, 2], [2, 2], [2.5, 3], [3, 3],
 ] : [[1, 1], [2, 2], [3, 3]];
-// Small enough for WebKit's window at ratio 3 on its private screen.
-const VIEW = { width: 640, height: 520 };
+// Small enough for WebKit's window at ratio 3 on its private screen. Its
+// height decides the factor: about 490 CSS pixels are left for the frame
+// between the page's margins and above the focus hint, and each factor
+// above is clear of the next by a dozen CSS pixels or more.
+const VIEW = { width: 640, height: 560 };
 
 for (const [dpr, factor] of RATIOS) {
   test(`device pixel ratio ${dpr}: factor ${factor}, every frame pixel a ${factor}x${factor} block`, async (t) => {
@@ -104,7 +107,8 @@ test('a new ratio at run time resizes the canvas and keeps the frame', { skip: !
   await h.press(page, { key: 'Enter', code: 'Enter' });
   const frame = h.reference([13]);
   await h.expectFrame(page, frame, 'before-ratio-change');
-  for (const [dpr, factor] of [[2, 2], [1.5, 1], [3, 3], [1, 1]]) {
+  // In a window of 800 by 700 CSS pixels, some 630 of them for the frame.
+  for (const [dpr, factor] of [[2, 3], [1.5, 2], [3, 4], [1, 1]]) {
     await page.setViewport({ width: 800, height: 700, deviceScaleFactor: dpr });
     // An emulated ratio comes without the resize event a real zoom brings.
     await page.evaluate(() => window.dispatchEvent(new Event('resize')));
