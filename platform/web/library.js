@@ -39,10 +39,25 @@ mergeInto(LibraryManager.library, {
       TvWeb.scheduleIdle();
     },
 
+    // Keys the browser would take the game away with while the canvas has
+    // the focus, though they are no game keys: Space, Page Up and Down,
+    // Home and End scroll the page (the board half off a tablet's screen),
+    // and Tab moves the focus off the canvas, after which no key plays.
+    // The page has nothing else that takes keys (the keys on the screen
+    // never take the focus), so Tab stays on the game; the browser's own
+    // keys (F6, Ctrl+L) still reach its toolbar, so the keyboard is never
+    // caught. By their virtual-key codes (Tab 9, Space 32, Page Up 33,
+    // Page Down 34, End 35, Home 36), so keypad 3 with NumLock off is Page
+    // Down too, and WebKitGTK's Shift+Tab, whose key it does not name, is
+    // Tab.
+    pageKeys: [9, 32, 33, 34, 35, 36],
+
     onKeyDown: function (event) {
       if (TvKeys.browserOwns(event)) return;
       var vk = TvKeys.virtualKey(event.key, event.code);
-      if (TvKeys.keptFromBrowser(vk)) event.preventDefault();
+      if (TvKeys.keptFromBrowser(vk) || TvWeb.pageKeys.indexOf(vk) >= 0) {
+        event.preventDefault();
+      }
       TvWeb.deliver(vk, event.shiftKey ? 1 : 0);
     },
 

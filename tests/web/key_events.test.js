@@ -37,7 +37,14 @@ const CASES = [
   ['Russian я on the Z key', 'я', 'KeyZ', 0, 90, true],
   ['Shift alone', 'Shift', 'ShiftLeft', SHIFT, 16, false],
   ['Escape', 'Escape', 'Escape', 0, 27, false],
-  ['Space', ' ', 'Space', 0, 32, false],
+  // Keys that would scroll the page or move the focus off the game: the
+  // game's while it has the focus, though it has no commands for them.
+  ['Space', ' ', 'Space', 0, 32, true],
+  ['Page Down', 'PageDown', 'PageDown', 0, 34, true],
+  ['Page Up', 'PageUp', 'PageUp', 0, 33, true],
+  ['Home', 'Home', 'Home', 0, 36, true],
+  ['End', 'End', 'End', 0, 35, true],
+  ['Tab', 'Tab', 'Tab', 0, 9, true],
   ['F2', 'F2', 'F2', 0, 113, false],
   ['unknown key', 'Unidentified', '', 0, 0xff, false],
   // Held with Ctrl, Alt or Meta a key is the browser's: not the game's, not
@@ -103,38 +110,41 @@ test('key and code pairs typed into the page', async (t) => {
   assert.deepEqual(held.map((e) => [e.code, e.repeat, e.game]),
     Array.from({ length: downs }, (_, i) => ['ArrowUp', i > 0, [[38, 0]]]));
 
-  // Arrows do not scroll the page even when it is taller than the window;
-  // Page Down, not a game key, still does, so the page can scroll at all.
-  // Each scroll is waited for until it stands still; Page Down alone, and
-  // after three arrows, must end at the same place.
+  // Neither the arrows nor the keys that scroll a page scroll it while the
+  // game has the focus, even when it is taller than the window. Page Down
+  // sent to the page itself scrolls it, so the page can scroll at all. Each
+  // scroll is waited for until it stands still.
   await page.setViewport({ width: 500, height: 300 });
   await page.evaluate(() => {
     const tall = document.createElement('div');
     tall.style.height = '4000px';
     document.body.appendChild(tall);
   });
-  const scrolledBy = async (keys) => {
+  // Where the page stands after `keys`, once it has stayed put for three
+  // display frames (and, if `moves`, once it has left the top).
+  const scrolledBy = async (keys, moves) => {
     await page.evaluate(() => window.scrollTo(0, 0));
     await h.settle(page);
     for (const k of keys) await h.press(page, k);
-    // The scroll has begun, and then stayed put for three display frames.
-    await page.waitForFunction(() => new Promise((resolve) => {
+    await page.waitForFunction((moves) => new Promise((resolve) => {
       const at = window.scrollY;
       let frames = 0;
       const look = () => {
-        if (window.scrollY !== at || at === 0) return resolve(false);
+        if (window.scrollY !== at || (moves && at === 0)) return resolve(false);
         if (++frames === 3) return resolve(true);
         requestAnimationFrame(look);
       };
       requestAnimationFrame(look);
-    }), { timeout: 10000 });
+    }), { timeout: 10000 }, moves);
     return page.evaluate(() => window.scrollY);
   };
   const arrow = { key: 'ArrowDown', code: 'ArrowDown', keyCode: 40 };
   const pageDown = { key: 'PageDown', code: 'PageDown', keyCode: 34 };
-  const alone = await scrolledBy([pageDown]);
-  assert.ok(alone > 0, 'Page Down did not scroll the page: the check below proves nothing');
-  assert.equal(await scrolledBy([arrow, arrow, arrow, pageDown]), alone, 'the arrows scrolled the page');
+  const end = { key: 'End', code: 'End', keyCode: 35 };
+  await page.evaluate(() => document.getElementById('screen').blur());
+  assert.ok(await scrolledBy([pageDown], true) > 0, 'Page Down did not scroll the page: the check below proves nothing');
+  await page.evaluate(() => document.getElementById('screen').focus({ preventScroll: true }));
+  assert.equal(await scrolledBy([arrow, arrow, arrow, pageDown, end], false), 0, 'the game\'s keys scrolled the page');
 
   assert.deepEqual(await h.problems(page), []);
 });
