@@ -75,9 +75,15 @@ mergeInto(LibraryManager.library, {
 
     // ---- Keys on the screen, for touch play ----
     // A held arrow repeats as a held key does: once at once, then after a
-    // delay at a steady rate, until it is let go.
+    // delay at a steady rate, until it is let go. The rate is a finger's,
+    // not the keyboard's 25 a second: at 7 a second a player lets go on
+    // the cell aimed at, where at 25 any hold a little past the delay went
+    // to the wall.
     repeatDelay: 500,
-    repeatInterval: 40,
+    repeatInterval: 140,
+    // The title key on the screen acts only once held this long, so that a
+    // stray tap throws no game away (the keyboard's 0 acts at once).
+    holdTime: 500,
     touchLayout: false,
     held: null, // { button, pointer, timer }
 
@@ -102,7 +108,7 @@ mergeInto(LibraryManager.library, {
       if (!held) return;
       TvWeb.held = null;
       clearTimeout(held.timer);
-      held.button.classList.remove('down');
+      held.button.classList.remove('down', 'holding');
     },
 
     onPadDown: function (event) {
@@ -111,11 +117,24 @@ mergeInto(LibraryManager.library, {
       event.preventDefault();
       if (!button || (event.button !== undefined && event.button > 0)) return;
       TvWeb.stopRepeat();
+      // A tap on a key gives the keyboard back to the game as well, should
+      // the focus have gone elsewhere (the browser's toolbar).
+      var canvas = TvWeb.canvas;
+      if (canvas && document.activeElement !== canvas) canvas.focus({ preventScroll: true });
       var vk = TvWeb.padCode(button);
       button.classList.add('down');
       var held = TvWeb.held = { button: button, pointer: event.pointerId, timer: 0 };
       // The click that follows this press is not a second press.
       button.pressedByPointer = true;
+      if (button.hasAttribute('data-hold')) {
+        // Filled while held (the page's style); the key goes only when full.
+        button.style.setProperty('--hold', TvWeb.holdTime + 'ms');
+        button.classList.add('holding');
+        held.timer = setTimeout(function () {
+          if (TvWeb.held === held) TvWeb.deliver(vk, 0);
+        }, TvWeb.holdTime);
+        return;
+      }
       TvWeb.deliver(vk, 0);
       if (button.getAttribute('data-repeat') === null) return;
       var next = function () {

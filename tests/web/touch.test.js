@@ -1,9 +1,13 @@
 // Touch play in Chromium's mobile emulation (touch events, a coarse
 // pointer): the keys on the screen hand the game exactly their keys' codes,
-// a held arrow repeats and stops when let go, a game is played to CLEAR by
-// taps alone frame by frame against the reference, and the frame and the
-// keys fit phones and tablets without scrolling, every game pixel a whole
-// block of device pixels. On a desktop the keys stay out of the way.
+// a held arrow repeats at a rate a finger can aim with and stops when let
+// go, the title key acts only when held, a game is played to CLEAR by taps
+// alone frame by frame against the reference, and the frame and the keys
+// fit phones and tablets without scrolling, every key big enough for a
+// finger with all its words on it, every game pixel a whole block of device
+// pixels up to the frame's edges. With a keyboard beside them no key
+// scrolls the board away and the keys keep playing after Tab. On a desktop
+// the keys stay out of the way.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -27,6 +31,15 @@ const PAD = [
   ['key-title', '0', 48, '0 or keypad 0'],
 ];
 const PAD_BY_CODE = Object.fromEntries(PAD.map(([id, , vk]) => [vk, id]));
+// What the game's words mean, said beside them on the keys.
+const GLOSS = {
+  移動: 'move', 出す: 'take out', 格納: 'store', 戻す: 'return', 回転: 'turn', 反転: 'mirror',
+};
+// The least a finger can hit, each way, in CSS pixels.
+const FINGER = 44;
+const BACKGROUND = [0x20, 0x20, 0x20];
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // One server of the site and one browser for all of this suite's tests.
 const suite = h.suiteSession();
@@ -46,6 +59,7 @@ async function watch(page) {
   await page.evaluate(() => {
     window.gameKeys = [];
     window.events = [];
+    window.addEventListener('pointerdown', () => { window.lastDown = performance.now(); }, { capture: true });
     for (const type of ['pointerdown', 'touchstart', 'pointerup', 'touchend', 'click']) {
       window.addEventListener(type, () => window.events.push(type), { capture: true, passive: true });
     }
@@ -98,9 +112,10 @@ async function waitForKeys(page, count) {
 }
 
 // The screenshot's device pixels over the canvas against the frame, each
-// game pixel a factor-by-factor block; also that the canvas starts on a
-// whole device pixel.
-async function crispness(page, frame, factor) {
+// game pixel a factor-by-factor block from the canvas's corner, and one
+// device pixel round it (where the screenshot has it) the page's
+// background: a column lost or doubled at an edge shows either way.
+async function edges(page, frame, factor) {
   const box = await page.$eval('#screen', (e) => {
     const r = e.getBoundingClientRect();
     return { left: r.left, top: r.top, dpr: window.devicePixelRatio };
@@ -108,15 +123,55 @@ async function crispness(page, frame, factor) {
   const shot = h.decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
   const left = Math.round(box.left * box.dpr);
   const top = Math.round(box.top * box.dpr);
+  const corner = [box.left * box.dpr, box.top * box.dpr];
   let bad = 0;
-  for (let y = 0; y < h.HEIGHT * factor; y++) {
-    for (let x = 0; x < h.WIDTH * factor; x++) {
+  let first = '';
+  for (let y = -1; y <= h.HEIGHT * factor; y++) {
+    for (let x = -1; x <= h.WIDTH * factor; x++) {
+      if (top + y < 0 || left + x < 0 || top + y >= shot.height || left + x >= shot.width) continue;
+      const inside = x >= 0 && y >= 0 && x < h.WIDTH * factor && y < h.HEIGHT * factor;
       const f = (Math.floor(y / factor) * h.WIDTH + Math.floor(x / factor)) * 3;
+      const want = inside ? [frame[f], frame[f + 1], frame[f + 2]] : BACKGROUND;
       const s = ((top + y) * shot.width + left + x) * 4;
-      if (shot.rgba[s] !== frame[f] || shot.rgba[s + 1] !== frame[f + 1] || shot.rgba[s + 2] !== frame[f + 2]) bad++;
+      if (shot.rgba[s] !== want[0] || shot.rgba[s + 1] !== want[1] || shot.rgba[s + 2] !== want[2]) {
+        if (!bad) first = ` the first at device pixel (${x}, ${y}) of the canvas`;
+        bad++;
+      }
     }
   }
-  return bad;
+  if (bad && process.env.TV_WEB_ARTIFACTS) {
+    const dir = process.env.TV_WEB_ARTIFACTS;
+    fs.mkdirSync(dir, { recursive: true });
+    const [w, ht] = [shot.width / box.dpr, shot.height / box.dpr].map(Math.round);
+    fs.writeFileSync(path.join(dir, `touch-${w}x${ht}-${box.dpr}.png`),
+      h.encodePng(shot.rgba, shot.width, shot.height, 4));
+  }
+  return { bad, first, corner };
+}
+
+// The keys' boxes, and each key's words that stand out of its box (inside
+// its border), clipped or hidden.
+async function keyBoxes(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#pad button')].map((b) => {
+    const r = b.getBoundingClientRect();
+    const style = getComputedStyle(b);
+    const inner = {
+      left: r.left + parseFloat(style.borderLeftWidth), right: r.right - parseFloat(style.borderRightWidth),
+      top: r.top + parseFloat(style.borderTopWidth), bottom: r.bottom - parseFloat(style.borderBottomWidth),
+    };
+    const range = document.createRange();
+    range.selectNodeContents(b);
+    const words = [...range.getClientRects()].filter((q) => q.width > 0 && q.height > 0);
+    const out = words.filter((q) => q.left < inner.left - 0.01 || q.right > inner.right + 0.01 ||
+      q.top < inner.top - 0.01 || q.bottom > inner.bottom + 0.01);
+    return {
+      id: b.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height,
+      words: words.length,
+      out: out.map((q) => `${range.toString().trim()} at ${q.left.toFixed(1)}..${q.right.toFixed(1)}, ` +
+        `${q.top.toFixed(1)}..${q.bottom.toFixed(1)} in ${inner.left}..${inner.right}, ` +
+        `${inner.top}..${inner.bottom}`),
+    };
+  }));
 }
 
 // [what, CSS width, height, device pixel ratio, expected factor]
@@ -124,7 +179,17 @@ const LAYOUTS = [
   ['phone in portrait', 360, 640, 3, 3],
   ['phone in landscape', 640, 360, 3, 2],
   ['large phone in portrait', 412, 915, 2.625, 3],
+  ['tall phone in portrait', 390, 844, 3, 3],
   ['small phone in portrait', 320, 568, 2, 1],
+  ['small phone in landscape', 568, 320, 2, 1],
+  ['the same at a ratio of 3', 568, 320, 3, 1],
+  ['phone in landscape', 667, 375, 2, 1],
+  ['the same at a ratio of 3', 667, 375, 3, 2],
+  // A folded phone's outer screen, the narrowest there is.
+  ['folded phone', 280, 653, 3, 2],
+  // The same phone unfolded.
+  ['unfolded phone', 673, 841, 2, 3],
+  ['the same at a ratio of 2.625', 673, 841, 2.625, 4],
   // Installed, the page has the whole screen but the status bar; it has no
   // rules of its own for display-mode: standalone.
   ['installed page on that phone', 360, 616, 3, 3],
@@ -133,31 +198,47 @@ const LAYOUTS = [
 ];
 
 for (const [what, width, height, dpr, factor] of LAYOUTS) {
-  test(`${what} (${width}x${height} at ${dpr}): frame and keys fit, factor ${factor}, crisp`, async () => {
+  test(`${what} (${width}x${height} at ${dpr}): frame and keys fit, keys a finger wide with all their ` +
+    `words, factor ${factor}, crisp to the edges`, async () => {
     const page = await phone(width, height, dpr);
+    // Into a game, so that the frame has edges everywhere.
+    const codes = [13, 90, 13];
+    for (const [key, code] of [['Enter', 'Enter'], ['z', 'KeyZ'], ['Enter', 'Enter']]) {
+      await h.press(page, { key, code });
+    }
+    const frame = h.reference(codes);
+    await h.expectFrame(page, frame, `touch-${width}x${height}`);
     const layout = await page.evaluate(() => {
-      const box = (e) => {
-        const r = e.getBoundingClientRect();
-        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width };
-      };
+      const r = document.getElementById('screen').getBoundingClientRect();
       const root = document.documentElement;
       return {
         viewport: { width: root.clientWidth, height: root.clientHeight },
         scrollWidth: root.scrollWidth,
-        canvas: box(document.getElementById('screen')),
-        keys: [...document.querySelectorAll('#pad button')].map((b) => ({ id: b.id, ...box(b) })),
+        canvas: { id: 'screen', left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width },
       };
     });
+    const keys = await keyBoxes(page);
     assert.equal(layout.viewport.width, width);
     assert.ok(layout.scrollWidth <= width, `the page scrolls sideways: ${layout.scrollWidth} CSS px wide`);
     assert.ok(Math.abs(layout.canvas.width * dpr - h.WIDTH * factor) < 0.05,
       `canvas ${layout.canvas.width} CSS px wide, not ${h.WIDTH * factor} device pixels`);
-    assert.equal(layout.keys.length, PAD.length);
-    for (const item of [{ id: 'screen', ...layout.canvas }, ...layout.keys]) {
-      assert.ok(item.left >= -0.01 && item.top >= -0.01 && item.right <= width + 0.01 &&
-        item.bottom <= height + 0.01, `${item.id} is not fully in the viewport: ${JSON.stringify(item)}`);
+    assert.equal(keys.length, PAD.length);
+    const wrong = [];
+    for (const item of [layout.canvas, ...keys]) {
+      if (!(item.left >= -0.01 && item.top >= -0.01 && item.right <= width + 0.01 && item.bottom <= height + 0.01)) {
+        wrong.push(`${item.id} is not fully in the viewport: ${JSON.stringify(item)}`);
+      }
     }
-    assert.equal(await crispness(page, h.reference([]), factor), 0, 'device pixels differ from the frame');
+    for (const key of keys) {
+      if (key.width < FINGER || key.height < FINGER) wrong.push(`${key.id} is ${key.width}x${key.height}`);
+      if (key.words === 0) wrong.push(`${key.id} shows nothing`);
+      for (const out of key.out) wrong.push(`${key.id}: words out of the key: ${out}`);
+    }
+    assert.deepEqual(wrong, []);
+    const { bad, first, corner } = await edges(page, frame, factor);
+    assert.ok(corner.every((c) => Math.abs(c - Math.round(c)) < 0.01),
+      `the corner is not on a whole device pixel: ${corner}`);
+    assert.equal(bad, 0, `${bad} device pixels are not their game pixel's colour or the page's,${first}`);
     assert.deepEqual(page.problems, []);
     await page.close();
   });
@@ -199,26 +280,31 @@ test('each key on the screen hands the game exactly its key code, at the touch',
   await page.close();
 });
 
-test('a held arrow repeats after a delay at a steady rate, and stops when let go', async () => {
+test('a held arrow repeats after half a second at a rate a finger can aim with, and stops when let go', async () => {
   const page = await phone(360, 640, 3);
   await page.evaluate(() => { window.events.length = 0; });
   await touchStart(page, 'key-down');
-  await waitForKeys(page, 6);
+  // Held for about a second.
+  await sleep(1000);
   await touchEnd(page);
   const released = await page.evaluate(() => performance.now());
-  await waitForKeys(page, 1);
   // Well over the repeat interval: a repeat that outlived the release
   // would have come by now.
-  await new Promise((resolve) => setTimeout(resolve, 400));
+  await sleep(400);
   const keys = await page.evaluate(() => window.gameKeys);
   assert.ok(keys.every(([vk]) => vk === 40), JSON.stringify(keys));
   const times = keys.map(([, t]) => t);
   // The first press at the touch, the repeats only after a delay.
   await beforeFirstKey(page);
   const delay = times[1] - times[0];
-  assert.ok(delay >= 300, `the first repeat came after ${delay.toFixed(0)} ms, without a delay`);
+  assert.ok(delay >= 450, `the first repeat came after ${delay.toFixed(0)} ms, not half a second`);
+  // About 7 a second: no faster than 10, and steady.
   const gaps = times.slice(2).map((t, i) => t - times[i + 1]);
-  assert.ok(gaps.every((g) => g > 10 && g < delay), `repeat gaps ${gaps.map((g) => g.toFixed(0))}`);
+  assert.ok(gaps.length >= 2 && gaps.every((g) => g >= 100 && g < 300),
+    `repeat gaps ${gaps.map((g) => g.toFixed(0))} ms`);
+  // A second's hold is a few steps, not a slide to the wall (at 25 a
+  // second it was 13).
+  assert.ok(keys.length >= 4 && keys.length <= 7, `${keys.length} steps in a hold of a second`);
   assert.ok(times.every((t) => t <= released), 'a repeat came after the arrow was let go');
 
   // A long hold on a key that does not repeat is one press, and no menu.
@@ -231,6 +317,138 @@ test('a held arrow repeats after a delay at a steady rate, and stops when let go
   assert.deepEqual(await keysSoFar(page), [13]);
   assert.ok(await page.evaluate(() => window.menus.every((prevented) => prevented)), 'a menu opened');
   assert.equal(await page.evaluate(() => String(window.getSelection())), '');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// How far the title key's fill has grown: 0 empty, 1 full.
+async function fill(page) {
+  return page.$eval('#key-title', (b) => {
+    const m = /^matrix\(([^,]+),/.exec(getComputedStyle(b, '::before').transform);
+    return m ? Number(m[1]) : getComputedStyle(b, '::before').transform === 'none' ? 1 : NaN;
+  });
+}
+
+test('the title key on the screen acts only when held for half a second, filling while held', async () => {
+  const page = await phone(360, 640, 3);
+  await tap(page, 'key-enter');
+  await waitForKeys(page, 1);
+  await h.expectFrame(page, h.reference([13]), 'hold-game');
+  // A tap, and a touch let go a fifth of a second in: nothing, but the
+  // key showed that it fills.
+  await tap(page, 'key-title');
+  await touchStart(page, 'key-title');
+  await sleep(200);
+  const part = await fill(page);
+  await touchEnd(page);
+  await h.settle(page);
+  const after = await fill(page);
+  // Past the hold's time: a press that outlived the release would have
+  // come by now.
+  await sleep(700);
+  assert.deepEqual(await keysSoFar(page), [13], 'a short touch of the title key went to the title');
+  await h.expectFrame(page, h.reference([13]), 'hold-short');
+  assert.ok(part > 0.1 && part < 0.9, `the fill is ${part} of the key a fifth of a second into the hold`);
+  assert.equal(after, 0, 'the fill stays after the key is let go');
+
+  // Held: the key goes once, when the fill is full, with the finger down.
+  await touchStart(page, 'key-title');
+  await waitForKeys(page, 2);
+  const [, [vk, at]] = await page.evaluate(() => window.gameKeys);
+  const held = at - (await page.evaluate(() => window.lastDown));
+  assert.equal(vk, 48);
+  assert.ok(held >= 450 && held < 1500, `the title key went ${held.toFixed(0)} ms into the hold`);
+  assert.ok(await fill(page) > 0.95, 'the key is not full when it goes');
+  await sleep(600);
+  await touchEnd(page);
+  await h.settle(page);
+  assert.deepEqual(await keysSoFar(page), [13, 48], 'the held title key went more than once');
+  assert.ok(h.reference([13, 48]).equals(h.reference([])), 'the key 0 does not lead to the title');
+  await h.expectFrame(page, h.reference([13, 48]), 'hold-title');
+
+  // The keyboard's 0 acts at once, as ever.
+  await tap(page, 'key-enter');
+  await waitForKeys(page, 3);
+  await h.press(page, { key: '0', code: 'Digit0' });
+  assert.deepEqual(await keysSoFar(page), [13, 48, 13, 48]);
+  await h.expectFrame(page, h.reference([13, 48, 13, 48]), 'keyboard-title');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// A key typed as a keyboard beside a tablet types it: with its legacy code,
+// which the browser's scrolling goes by, and its text where it has one
+// (Space scrolls on the character it types).
+async function typeKey(page, { key, code, keyCode, text, modifiers = 0 }) {
+  const base = { key, code, modifiers, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+  await page.cdp.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', text, ...base });
+  await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
+}
+
+// Where the page stands once a scroll started by `k` from `from` has come
+// to rest (smooth scrolling is off: within a few display frames).
+async function scrollAfter(page, k, from) {
+  await page.evaluate((y) => window.scrollTo(0, y), from);
+  await h.settle(page);
+  const start = await page.evaluate(() => window.scrollY);
+  await typeKey(page, k);
+  for (let i = 0; i < 3; i++) await h.settle(page);
+  return { start, end: await page.evaluate(() => window.scrollY) };
+}
+
+test('with a keyboard on a tablet no key scrolls the board away, and Tab leaves the keys playing', async () => {
+  const page = await phone(768, 1024, 2);
+  const bottom = await page.evaluate(() => document.documentElement.scrollHeight - window.innerHeight);
+  assert.ok(bottom > 200, `the page is not taller than the screen (${bottom}): nothing to prove`);
+  const SHIFT = h.SHIFT;
+  // [key, what it does to the page left to the browser: from where]
+  const KEYS = [
+    [{ key: ' ', code: 'Space', keyCode: 32, text: ' ' }, 0],
+    [{ key: 'PageDown', code: 'PageDown', keyCode: 34 }, 0],
+    [{ key: 'End', code: 'End', keyCode: 35 }, 0],
+    // Keypad 3 with NumLock off.
+    [{ key: 'PageDown', code: 'Numpad3', keyCode: 34 }, 0],
+    [{ key: ' ', code: 'Space', keyCode: 32, text: ' ', modifiers: SHIFT }, bottom],
+    [{ key: 'PageUp', code: 'PageUp', keyCode: 33 }, bottom],
+    [{ key: 'Home', code: 'Home', keyCode: 36 }, bottom],
+  ];
+  // With the focus off the canvas, the browser scrolls for each: the check
+  // below can fail.
+  await page.evaluate(() => document.getElementById('screen').blur());
+  for (const [k, from] of KEYS) {
+    const { start, end } = await scrollAfter(page, k, from);
+    assert.notEqual(end, start, `${k.code} does not scroll even without the game: the check proves nothing`);
+  }
+  await page.evaluate(() => {
+    document.getElementById('screen').focus({ preventScroll: true });
+    window.gameKeys.length = 0;
+  });
+  for (const [k, from] of KEYS) {
+    const { start, end } = await scrollAfter(page, k, from);
+    assert.equal(end, start, `${k.code} scrolled the page with the game focused`);
+  }
+  assert.deepEqual(await keysSoFar(page), [32, 34, 35, 34, 32, 33, 36], 'the game is not handed the keys');
+
+  // Tab and Shift+Tab keep the focus on the game, and its keys play on.
+  await page.evaluate(() => {
+    window.scrollTo(0, 0);
+    window.gameKeys.length = 0;
+  });
+  await typeKey(page, { key: 'Tab', code: 'Tab', keyCode: 9 });
+  await typeKey(page, { key: 'Tab', code: 'Tab', keyCode: 9, modifiers: SHIFT });
+  await h.press(page, { key: 'Enter', code: 'Enter' });
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'Tab took the focus away');
+  assert.deepEqual(await keysSoFar(page), [9, 9, 13]);
+  await h.expectFrame(page, h.reference([13]), 'after-tab');
+
+  // Had the focus gone elsewhere (the browser's toolbar), a tap on a key
+  // brings it back, as a tap on the page does.
+  await page.evaluate(() => document.getElementById('screen').blur());
+  await tap(page, 'key-z');
+  await waitForKeys(page, 4);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'a tap left the keyboard deaf');
+  await h.press(page, { key: 'z', code: 'KeyZ' });
+  assert.deepEqual(await keysSoFar(page), [9, 9, 13, 90, 90]);
   assert.deepEqual(page.problems, []);
   await page.close();
 });
@@ -275,7 +493,7 @@ test('a game played to CLEAR by taps alone, frame by frame', async () => {
 test('the keys are buttons named for what they do, in the controls table\'s words', async () => {
   const page = await phone(360, 640, 3);
   const header = fs.readFileSync(path.join(root, 'view', 'texts.h'), 'utf8');
-  const gameTexts = header.split('\n').filter((l) => /ReturnText =|LabelTexts\[\d\] =/.test(l))
+  const gameTexts = header.split('\n').filter((l) => /ReturnText =|Labels\[\d\] =/.test(l))
     .flatMap((l) => [...l.matchAll(/"([^"]+)"/g)].map((g) => g[1]));
   assert.ok(gameTexts.includes('移動') && gameTexts.includes('戻す'), `game texts ${gameTexts}`);
 
@@ -284,7 +502,9 @@ test('the keys are buttons named for what they do, in the controls table\'s word
   const keys = await page.$$eval('#pad button', (buttons) => buttons.map((b) => ({
     id: b.id,
     kbd: b.querySelector('kbd')?.textContent ?? '',
-    words: [...b.childNodes].filter((n) => n.nodeName !== 'KBD').map((n) => n.textContent).join(' '),
+    words: [...b.childNodes].filter((n) => n.nodeName !== 'KBD' && !n.classList?.contains('how'))
+      .map((n) => n.textContent).join(' '),
+    how: b.querySelector('.how')?.textContent ?? '',
     label: b.getAttribute('aria-label'),
     tabIndex: b.tabIndex,
   })));
@@ -296,6 +516,7 @@ test('the keys are buttons named for what they do, in the controls table\'s word
   })(tree);
 
   const wrong = [];
+  const seen = new Set();
   for (const [id, key, , row] of PAD) {
     const k = keys.find((b) => b.id === id);
     if (!k) { wrong.push(`${id}: missing`); continue; }
@@ -310,13 +531,30 @@ test('the keys are buttons named for what they do, in the controls table\'s word
     if (k.kbd !== key) wrong.push(`${id}: shows the key ${k.kbd}, not ${key}`);
     const words = k.words.split(/[\s·↔]+/).filter(Boolean);
     if (words.length === 0) wrong.push(`${id}: says nothing about what it does`);
-    for (const word of words) {
-      if (!rows[row].includes(word)) wrong.push(`${id}: "${word}" is not in the row ${row}`);
-      if (/[^\x00-\x7f]/.test(word) && !gameTexts.includes(word)) wrong.push(`${id}: "${word}" is not a text of the game`);
+    for (let i = 0; i < words.length; i++) {
+      const word = words[i];
+      if (/[^\x00-\x7f]/.test(word)) {
+        if (!gameTexts.includes(word)) wrong.push(`${id}: "${word}" is not a text of the game`);
+        if (!rows[row].includes(word)) wrong.push(`${id}: "${word}" is not in the row ${row}`);
+        // Each of the game's words has its meaning beside it, in the
+        // table's words where the table gives one in brackets.
+        const gloss = GLOSS[word];
+        const beside = words.slice(i + 1, i + 1 + (gloss || '').split(' ').length).join(' ');
+        if (!gloss || beside !== gloss) wrong.push(`${id}: "${word}" is followed by "${beside}", not its meaning`);
+        const bracket = new RegExp(`${word} \\(([^)]*)\\)`).exec(rows[row]);
+        if (bracket && bracket[1] !== gloss) wrong.push(`${id}: the table says ${word} is ${bracket[1]}`);
+        seen.add(word);
+        i += gloss ? gloss.split(' ').length : 0;
+      } else if (!rows[row].includes(word)) {
+        wrong.push(`${id}: "${word}" is not in the row ${row}`);
+      }
     }
+    // How to use the key, on the keys that need one.
+    if (k.how !== (id === 'key-title' ? 'hold' : '')) wrong.push(`${id}: says "${k.how}" about how to use it`);
     const name = named.find((n) => n.startsWith(key));
-    if (!name || !words.every((w) => name.includes(w))) wrong.push(`${id}: accessible name ${name}`);
+    if (!name || ![...words, k.how].every((w) => name.includes(w))) wrong.push(`${id}: accessible name ${name}`);
   }
+  assert.deepEqual([...seen].sort(), Object.keys(GLOSS).sort(), 'not every word of the game is on a key');
   assert.deepEqual(wrong, []);
   await page.close();
 });
@@ -347,11 +585,11 @@ test('on a desktop the keys stay hidden until a touch, and never take the focus'
   await waitForKeys(page, 2);
   assert.equal((await state()).focused, true, 'a key on the screen took the focus');
   // The keyboard still plays, and Tab (a key the game is handed as well)
-  // never lands on a key on the screen.
+  // leaves the focus on the game, never on a key on the screen.
   await h.press(page, { key: 'z', code: 'KeyZ' });
   assert.deepEqual(await keysSoFar(page), [13, 90, 90]);
   await h.press(page, { key: 'Tab', code: 'Tab' });
-  assert.notEqual(await page.evaluate(() => document.activeElement.tagName), 'BUTTON');
+  assert.equal((await state()).focused, true, 'Tab took the focus off the game');
   // A click, as a screen reader gives one, presses the key once.
   await page.$eval('#key-x', (b) => b.click());
   assert.deepEqual(await keysSoFar(page), [13, 90, 90, 9, 88]);
