@@ -147,11 +147,16 @@ test('the canvas has the keys from the start, and a hint shows while it has not'
   await h.press(page, enter);
   assert.deepEqual(await state(), { focused: true, hint: 'hidden', keys: [13] });
 
-  // A click on the page's text brings the keys back as well.
-  await page.evaluate(() => document.getElementById('screen').blur());
-  await page.click('h1');
-  await h.press(page, enter);
-  assert.deepEqual(await state(), { focused: true, hint: 'hidden', keys: [13] });
+  // A click on the page's text brings the keys back as well, and so does
+  // one on the hint itself, as it says: a click beside the board does
+  // nothing in the game.
+  for (const where of ['h1', '#focus-hint']) {
+    await page.evaluate(() => document.getElementById('screen').blur());
+    assert.match(await page.$eval('#focus-hint', (e) => e.textContent), /click here, or anywhere beside the board/);
+    await page.click(where);
+    await h.press(page, enter);
+    assert.deepEqual(await state(), { focused: true, hint: 'hidden', keys: [13] }, where);
+  }
 
   // The canvas draws no focus ring over the frame's edge.
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle), 'none');

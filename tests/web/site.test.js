@@ -40,6 +40,26 @@ test('the site is one page with the game in it, and nothing from elsewhere', () 
   assert.doesNotMatch(html, /@[A-Z_]+@/, 'a placeholder of the template is left');
 });
 
+test('the page\'s words say how the game is played: keys, mouse and touch', () => {
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const text = (pattern, what) => {
+    const m = pattern.exec(html);
+    assert.ok(m, `the page has no ${what}`);
+    return m[1].replace(/\s+/g, ' ');
+  };
+  const description = text(/<meta name="description" content="([^"]*)">/, 'description');
+  for (const word of [/arrows/, /Enter, Z and X/, /mouse/, /finger|touch/, /drag/]) assert.match(description, word);
+  // On a touch screen: the board plays too, and the keys that act only
+  // when held say so.
+  const touch = text(/<p id="touch-hint">([^<]*)<\/p>/, 'touch hint');
+  for (const word of [/[Tt]ap the keys/, /tap and drag the pieces on the board/, /hold an arrow/, /hold 0/]) {
+    assert.match(touch, word);
+  }
+  // A click on the board plays now: the hint sends the player beside it.
+  const focus = text(/<p id="focus-hint"[^>]*>([^<]*)<\/p>/, 'focus hint');
+  assert.match(focus, /not getting your keys: click here, or anywhere beside the board/);
+});
+
 // Opens the game at `url` and plays a few keys against the reference.
 async function playAt(browser, url) {
   const page = await h.newPage(browser);
