@@ -34,10 +34,12 @@ PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev
 # for the deep-colour and Wayland paths), clang for the fuzzer, the packaging
 # validators, and the Debian package's tools (debhelper, lintian,
 # hardening-check from devscripts, gio from libglib2.0-bin to start the menu
-# entry, man-db to show the manual page).
+# entry, man-db to show the manual page, autopkgtest and xauth for the
+# package's own test).
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libsdl2-image-dev xvfb xdotool x11-utils
   x11-xserver-utils imagemagick clang libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev weston openbox
-  libgl1-mesa-dri procps build-essential debhelper lintian devscripts libglib2.0-bin man-db)
+  libgl1-mesa-dri procps build-essential debhelper lintian devscripts libglib2.0-bin man-db
+  autopkgtest xauth)
 # The arm64 cross build and its tests under qemu-user: the cross compiler,
 # qemu, and the arm64 libraries from Debian's multiarch archive.
 ARM64_PACKAGES=(crossbuild-essential-arm64 qemu-user-static libc6:arm64 libsdl2-dev:arm64
@@ -163,7 +165,7 @@ cmd_shots() {
 
 cmd_artwork() {
   install_packages "${PLAY_PACKAGES[@]}" libsdl2-image-dev
-  configure build/artwork -DTILVORNADE_TESTS=OFF -DTILVORNADE_ARTWORK_TOOLS=ON
+  configure build/artwork -DTILVORNADE_TESTS=OFF -DTILVORNADE_DEV_TOOLS=ON
   build build/artwork --target tv_make_icon
   cmake -DMAKE_ICON=build/artwork/packaging/tv_make_icon -DSOURCE_DIR="$PWD" \
     -DOUT=build/artwork/drawn -DRENEW=ON -P tools/artwork.cmake
@@ -171,7 +173,7 @@ cmd_artwork() {
 
 cmd_texts() {
   install_packages "${PLAY_PACKAGES[@]}"
-  configure build/texts -DTILVORNADE_TESTS=OFF
+  configure build/texts -DTILVORNADE_TESTS=OFF -DTILVORNADE_DEV_TOOLS=ON
   build build/texts --target tv_make_text_table
   build/texts/tools/tv_make_text_table view/text_table.cpp
   log "wrote view/text_table.cpp"

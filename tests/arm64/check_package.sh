@@ -34,7 +34,7 @@ copy_sources "$src" "$tree"
 (cd "$tree" && dpkg-checkbuilddeps -a arm64) || fail "dpkg-checkbuilddeps -a arm64: unmet"
 # nocheck, as cross builders set it: the arm64 tests run elsewhere, under qemu.
 if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$JOBS nocheck" \
-  dpkg-buildpackage -a arm64 -us -uc -b) >"$scratch/build.log" 2>&1; then
+  dpkg-buildpackage -a arm64 -Pnocheck -us -uc -b) >"$scratch/build.log" 2>&1; then
   tail -n 60 "$scratch/build.log" >&2
   fail "dpkg-buildpackage -a arm64 failed"
 fi

@@ -52,12 +52,21 @@ if grep -q '^NoDisplay=true\|^Hidden=true' "$desktop"; then
   fail "the entry is hidden from the menu"
 fi
 icon=$(sed -n 's/^Icon=//p' "$desktop")
-[[ -f /usr/share/icons/hicolor/64x64/apps/$icon.png ]] || fail "icon $icon is not in the theme"
+for size in 16 24 32 48 64 128 256; do
+  [[ -f /usr/share/icons/hicolor/${size}x$size/apps/$icon.png ]] ||
+    fail "icon $icon is not in the theme at ${size}x$size"
+done
 # `man 6 tilvornade` shows the controls, unless dpkg is told to leave manual
 # pages out (as minimal container images are).
 if [[ -f /usr/share/man/man6/tilvornade.6.gz ]]; then
   MANWIDTH=80 man -P cat 6 tilvornade 2>/dev/null | grep -q 'F11' ||
     fail "man 6 tilvornade does not show the controls"
+  # whatis and apropos read the index, which man-db's trigger may leave to
+  # its daily job.
+  mandb -q -f /usr/share/man/man6/tilvornade.6.gz 2>/dev/null || true
+  whatis tilvornade 2>&1 | grep -q '^tilvornade (6) *- Fit ten tetrominoes' ||
+    fail "whatis tilvornade: $(whatis tilvornade 2>&1)"
+  apropos tetromino 2>&1 | grep -q '^tilvornade (6)' || fail "apropos tetromino finds no tilvornade"
 elif ! grep -qs '^path-exclude[[:space:]=]*/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
   fail "the manual page was not installed"
 fi

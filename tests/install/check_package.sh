@@ -6,9 +6,9 @@
 # dependencies (the C++ runtime shared), the file list against the install's,
 # file modes and owners, a stripped and hardened binary, the manual page and
 # the menu entry's path. Leaves the .deb in OUT_DIR for the apt check.
-#   check_package.sh SOURCE_DIR OUT_DIR EXPECTED_FILES APP_ID VERSION
+#   check_package.sh SOURCE_DIR OUT_DIR EXPECTED_FILES APP_ID VERSION SUMMARY
 set -euo pipefail
-src=$1 out=$2 expected=$3 app_id=$4 version=$5
+src=$1 out=$2 expected=$3 app_id=$4 version=$5 summary=$6
 # JOBS, the build's job count.
 # shellcheck source=tools/packages.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/packages.sh"
@@ -18,7 +18,7 @@ fail() {
   exit 1
 }
 for tool in dpkg-buildpackage dpkg-checkbuilddeps dpkg-deb dpkg-source dh lintian \
-  hardening-check readelf file tar man; do
+  hardening-check readelf file tar man lexgrog; do
   command -v "$tool" >/dev/null || fail "$tool not found (dev.sh installs it)"
 done
 
@@ -40,6 +40,14 @@ for kind in -b -S; do
     fail "dpkg-buildpackage $kind failed"
   fi
 done
+
+# The rule tests ran at build time, and nocheck skips them.
+grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' "$scratch/build-b.log" ||
+  fail "dpkg-buildpackage -b did not run the rule tests: $(grep -E 'tests (passed|failed)' \
+    "$scratch/build-b.log")"
+(cd "$tree" && DEB_BUILD_OPTIONS=nocheck debian/rules override_dh_auto_test) \
+  >"$scratch/nocheck.log" 2>&1 || fail "debian/rules override_dh_auto_test under nocheck failed"
+[[ ! -e $tree/obj-rules-tests ]] || fail "nocheck did not skip the rule tests"
 
 arch=$(dpkg --print-architecture)
 deb=$scratch/tilvornade_${version}_$arch.deb
@@ -78,8 +86,9 @@ for pair in Package=tilvornade "Version=$version" Section=games Priority=optiona
   got=$(field "${pair%%=*}")
   [[ $got == "${pair#*=}" ]] || fail "${pair%%=*}: '$got', expected '${pair#*=}'"
 done
-[[ $(field Maintainer) =~ ^[^\<]+\ \<[^@]+@[^\>]+\.invalid\>$ ]] ||
-  fail "Maintainer '$(field Maintainer)' is not a name with a .invalid address"
+# A name and an address, whoever distributes it.
+[[ $(field Maintainer) =~ ^[^\<\>]*[^\<\>\ ]\ \<[^@\<\>\ ]+@[^@\<\>\ ]+\.[^@\<\>\ .]+\>$ ]] ||
+  fail "Maintainer '$(field Maintainer)' is not a name with an address, as Name <user@example.org>"
 [[ $(field Description) == *"5 by 8"*$'\n'*"five cells wide"* ]] ||
   fail "Description needs a summary line and a long description"
 depends=$(field Depends)
@@ -138,6 +147,10 @@ for section in NAME SYNOPSIS CONTROLS QUITTING 'EXIT STATUS' ENVIRONMENT FILES B
   grep -q "^$section\$" "$scratch/manual.txt" || fail "the manual page has no $section section"
 done
 grep -q 'F11' "$scratch/manual.txt" || fail "the manual page does not show the controls"
+# What whatis and apropos find: the NAME line's summary, the desktop entry's.
+named=$(lexgrog "$scratch/root/usr/share/man/man6/tilvornade.6.gz" 2>&1) || true
+[[ $named == *": \"tilvornade - $summary\"" ]] ||
+  fail "lexgrog reads the manual page's name as $named, not \"tilvornade - $summary\""
 desktop=$scratch/root/usr/share/applications/$app_id.desktop
 for key in Exec TryExec; do
   grep -qx "$key=/usr/games/tilvornade" "$desktop" ||
