@@ -21,7 +21,6 @@ void TForm::Create() {
   desc.Top = Top;
   desc.ClientWidth = ClientWidth;
   desc.ClientHeight = ClientHeight;
-  desc.Resizable = BorderStyle == TBorderStyle::bsSizeable;
   desc.Color = Color;
   if (IconSize > 0 && IconPixels.size() == static_cast<std::size_t>(IconSize) * IconSize) {
     desc.Icon = IconPixels.data();

@@ -20,7 +20,8 @@ class TObject {
   virtual ~TObject() = default;
 };
 
-enum class TBorderStyle { bsSingle, bsSizeable };
+// The one border the game's window has: single, not resizable.
+enum class TBorderStyle { bsSingle };
 
 class TForm : public TObject {
  public:
@@ -32,7 +33,7 @@ class TForm : public TObject {
   std::string Caption;
   int Left = 0, Top = 0;
   int ClientWidth = 320, ClientHeight = 240;
-  // A single border is not resizable, which also leaves no maximise button.
+  // Not resizable, which also leaves no maximise button.
   TBorderStyle BorderStyle = TBorderStyle::bsSingle;
   TColor Color = clBlack;
   std::vector<std::uint32_t> IconPixels;  // 0xAARRGGBB, IconSize by IconSize

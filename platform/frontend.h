@@ -11,8 +11,9 @@
 //   - connect to the window system (Start);
 //   - offer the system's own text source for the game's font where it has
 //     one (SystemTextSource); the core holds it, or its built-in table;
-//   - open the one window: caption, position, client size, fixed border, an
-//     icon given as pixels (OpenWindow);
+//   - open the one window: caption, position, client size, a single border
+//     that cannot be resized or maximised, an icon given as pixels
+//     (OpenWindow);
 //   - deliver every key-down, auto-repeat included, as the Windows
 //     virtual-key code (platform/virtual_keys.h), through
 //     TWindowEvents::KeyDown;
@@ -61,7 +62,6 @@ struct TWindowDesc {
   // Left and Top; the front end keeps it on the screen (PlaceWindow).
   int Left = 0, Top = 0;
   int ClientWidth = 0, ClientHeight = 0;
-  bool Resizable = false;               // false: single border, no maximise
   TColor Color = clBlack;               // shown before the first frame
   const std::uint32_t* Icon = nullptr;  // 0xAARRGGBB, IconSize by IconSize
   int IconSize = 0;

@@ -53,8 +53,6 @@ class TextCache {
         image.Pixels.size() != static_cast<std::size_t>(image.Width) * image.Height) {
       throw EGraphicsError("the text source returned a malformed picture");
     }
-    // Texts are a handful of fixed labels; the bound only guards odd callers.
-    if (texts_.size() >= 512) texts_.clear();
     return texts_
         .emplace(Key{font.Name, font.Size, font.Color, bg, std::string(text)}, std::move(image))
         .first->second;
@@ -151,12 +149,6 @@ void TCanvas::Blit(int x, int y, const TColor* pixels, int width, int height, in
   }
 }
 
-TRect TCanvas::TextExtent(std::string_view utf8) {
-  if (utf8.empty()) return TRect{};
-  const TTextImage& text = Cache().Text(Font, utf8, Brush.Color & 0xFFFFFFu);
-  return TRect{0, 0, text.Width, text.Height};
-}
-
 void TCanvas::PrepareText(std::string_view utf8) {
   if (!utf8.empty()) Cache().Text(Font, utf8, Brush.Color & 0xFFFFFFu);
 }
@@ -171,31 +163,14 @@ void TCanvas::TextOut(int x, int y, std::string_view utf8) {
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
-  if (dest.Width() <= 0 || dest.Height() <= 0 || sourceRect.Width() <= 0 ||
-      sourceRect.Height() <= 0) {
-    return;
-  }
+  if (dest.Width() != sourceRect.Width() || dest.Height() != sourceRect.Height())
+    throw EGraphicsError("CopyRect copies between rectangles of one size");
+  if (dest.Width() <= 0 || dest.Height() <= 0) return;
   TRect s = sourceRect;
   if (!Clip(source.width_, source.height_, s)) return;
-  if (dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height()) {
-    // The part of the source inside it keeps its place relative to dest.
-    TRect d{dest.Left + (s.Left - sourceRect.Left), dest.Top + (s.Top - sourceRect.Top), 0, 0};
-    Blit(d.Left, d.Top, source.Row(s.Top) + s.Left, s.Width(), s.Height(), source.width_);
-    return;
-  }
-  // Stretched: nearest source pixel for each destination pixel.
-  TRect d = dest;
-  if (!Clip(width_, height_, d)) return;
-  for (int y = d.Top; y < d.Bottom; ++y) {
-    const int sy = sourceRect.Top + static_cast<int>(static_cast<long long>(y - dest.Top) *
-                                                     sourceRect.Height() / dest.Height());
-    if (sy < 0 || sy >= source.height_) continue;
-    for (int x = d.Left; x < d.Right; ++x) {
-      const int sx = sourceRect.Left + static_cast<int>(static_cast<long long>(x - dest.Left) *
-                                                        sourceRect.Width() / dest.Width());
-      if (sx >= 0 && sx < source.width_) Row(y)[x] = source.Row(sy)[sx];
-    }
-  }
+  // The part of the source inside it keeps its place relative to dest.
+  Blit(dest.Left + (s.Left - sourceRect.Left), dest.Top + (s.Top - sourceRect.Top),
+       source.Row(s.Top) + s.Left, s.Width(), s.Height(), source.width_);
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

@@ -79,8 +79,8 @@ class TCanvas {
   // Renders the text as TextOut would with the current font and brush, into
   // the text cache only, so that a later TextOut of it renders nothing.
   void PrepareText(std::string_view utf8);
-  // Size of the box TextOut would cover.
-  TRect TextExtent(std::string_view utf8);
+  // Copies sourceRect of `source` onto dest, a rectangle of the same size:
+  // the frame's one copy. Throws EGraphicsError for rectangles of two sizes.
   void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
   // Copies pixels (0x00RRGGBB, `pitch` pixels a row) with their corner at
   // (x, y), clipped to the canvas.

@@ -213,7 +213,6 @@ void OpenWindow(const TWindowDesc& desc, TWindowEvents events) {
   s.events = std::move(events);
   const int display = 0;
   Uint32 flags = SDL_WINDOW_HIDDEN;
-  if (desc.Resizable) flags |= SDL_WINDOW_RESIZABLE;
   int width = desc.ClientWidth, height = desc.ClientHeight;
   // A Wayland compositor scales every window by its output's whole factor;
   // at that many pixels a point the frame stays sharp. Elsewhere the window

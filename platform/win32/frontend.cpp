@@ -22,7 +22,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = TILVORNADE_WINDOW_CLASS;
 constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr DWORD kResizableStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = 0;
 
 // Entry points of newer Windows versions, looked up so the game still starts
@@ -324,7 +323,6 @@ void OpenWindow(const TWindowDesc& wanted, TWindowEvents events) {
   TWin32& s = State();
   s.wanted = wanted;
   s.events = std::move(events);
-  s.style = wanted.Resizable ? kResizableStyle : kFixedStyle;
   s.background =
       CreateSolidBrush(RGB(RedOf(wanted.Color), GreenOf(wanted.Color), BlueOf(wanted.Color)));
   const std::wstring caption = win32::Widen(wanted.Caption);

@@ -61,11 +61,14 @@ TEST(Canvas, TextOutFillsExactlyItsBoxWithTheBrush) {
   c.Font.Size = 26;
   c.Font.Color = clBlack;
   c.Brush.Color = clWhite;
-  const TRect box = c.TextExtent("移動");
+  c.TextOut(10, 20, "移動");
+  // The box: from its corner along its top row and its left column.
+  TRect box = Rect(0, 0, 0, 0);
+  while (c.Pixel(10 + box.Right, 20) != clRed && box.Right < c.Width()) ++box.Right;
+  while (c.Pixel(10, 20 + box.Bottom) != clRed && box.Bottom < c.Height()) ++box.Bottom;
   EXPECT_GE(box.Height(), 35);
   EXPECT_LE(box.Height(), 45);
   EXPECT_GE(box.Width(), 60);  // two full-width characters
-  c.TextOut(10, 20, "移動");
 
   int glyph = 0;
   for (int y = 0; y < c.Height(); ++y) {
@@ -244,19 +247,21 @@ TEST(Canvas, CopyRectCopiesOnlyTheRectangle) {
   EXPECT_EQ(dst.Pixel(5, 5), clBlack);
 }
 
-TEST(Canvas, CopyRectStretchesToNearestPixels) {
-  TCanvas src(2, 2), dst(6, 6);
-  const TColor colours[4] = {clRed, clGreen, clYellow, clWhite};
-  for (int i = 0; i < 4; ++i) src.Blit(i % 2, i / 2, &colours[i], 1, 1, 1);
+// The frame's copy is one size to the same size; anything else is a mistake
+// the copy must not hide by drawing something.
+TEST(Canvas, CopyRectRefusesRectanglesOfTwoSizes) {
+  TCanvas src(4, 4), dst(6, 6);
+  Clear(src, clRed);
   Clear(dst, clBlack);
-  dst.CopyRect(Rect(1, 1, 5, 5), src, Rect(0, 0, 2, 2));
-  for (int y = 0; y < 6; ++y) {
-    for (int x = 0; x < 6; ++x) {
-      const bool inside = x >= 1 && x < 5 && y >= 1 && y < 5;
-      const TColor want = inside ? colours[(y - 1) / 2 * 2 + (x - 1) / 2] : clBlack;
-      EXPECT_EQ(dst.Pixel(x, y), want) << x << "," << y;
-    }
-  }
+  EXPECT_THROW(dst.CopyRect(Rect(0, 0, 6, 6), src, Rect(0, 0, 4, 4)), platform::EGraphicsError);
+  EXPECT_THROW(dst.CopyRect(Rect(0, 0, 4, 3), src, Rect(0, 0, 4, 4)), platform::EGraphicsError);
+  EXPECT_EQ(dst.Pixel(0, 0), clBlack);
+  // Partly outside the source: what lies inside keeps its place.
+  dst.CopyRect(Rect(1, 1, 5, 5), src, Rect(-2, -2, 2, 2));
+  EXPECT_EQ(dst.Pixel(2, 2), clBlack);
+  EXPECT_EQ(dst.Pixel(3, 3), clRed);
+  EXPECT_EQ(dst.Pixel(4, 4), clRed);
+  EXPECT_EQ(dst.Pixel(5, 5), clBlack);
 }
 
 TEST(Canvas, BlitClipsOnEverySide) {

@@ -76,17 +76,27 @@ class FrameTest : public ::testing::Test {
   // same text drawn alone on a scratch canvas, and the pixels just outside
   // the box (left, above, right) are `around`. The font is whatever the
   // system provides, so no glyph shape is assumed.
-  static void ExpectText(const TCanvas& c, int x, int y, const char* text, TColor ink, TColor paper,
-                         TColor around) {
-    TCanvas scratch(view::FrameWidth, 60);
+  // `text` drawn alone at (0, 0) of `scratch`, over a colour the game never
+  // uses, and the box it covered: its advance width by its line height.
+  static platform::TRect DrawAlone(TCanvas& scratch, const char* text, TColor ink, TColor paper) {
+    constexpr TColor unused = platform::MakeColor(1, 2, 3);
     scratch.Font.Name = view::GameFontName;
     scratch.Font.Size = view::GameFontSize;
     scratch.Font.Color = ink;
-    scratch.Brush.Color = platform::MakeColor(1, 2, 3);
+    scratch.Brush.Color = unused;
     scratch.FillRect(platform::Rect(0, 0, scratch.Width(), scratch.Height()));
     scratch.Brush.Color = paper;
     scratch.TextOut(0, 0, text);
-    const platform::TRect box = scratch.TextExtent(text);
+    int width = 0, height = 0;
+    while (width < scratch.Width() && scratch.Pixel(width, 0) != unused) ++width;
+    while (height < scratch.Height() && scratch.Pixel(0, height) != unused) ++height;
+    return platform::Rect(0, 0, width, height);
+  }
+
+  static void ExpectText(const TCanvas& c, int x, int y, const char* text, TColor ink, TColor paper,
+                         TColor around) {
+    TCanvas scratch(view::FrameWidth, 60);
+    const platform::TRect box = DrawAlone(scratch, text, ink, paper);
     ASSERT_GT(box.Width(), 0) << text;
     int inked = 0;
     for (int dy = 0; dy < box.Height(); ++dy) {
@@ -254,7 +264,8 @@ TEST_F(FrameTest, TitleAndClearScenesDrawNoBoard) {
   Scene = SceneClear;
   const TCanvas& clear = Draw();
   ExpectText(clear, 127, 180, "CLEAR", kWhite, kBlack, kBlack);
-  const platform::TRect box = frame_.Image1.Canvas().TextExtent("CLEAR");
+  TCanvas scratch(view::FrameWidth, 60);
+  const platform::TRect box = DrawAlone(scratch, "CLEAR", kWhite, kBlack);
   for (int y = 0; y < view::FrameHeight; ++y) {
     for (int x = 0; x < view::FrameWidth; ++x) {
       const bool inText = x >= 127 && x < 127 + box.Width() && y >= 180 && y < 180 + box.Height();
