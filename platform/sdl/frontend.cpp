@@ -21,6 +21,7 @@
 #include "platform/sdl/child_processes.h"
 #include "platform/sdl/display_scale.h"
 #include "platform/sdl/font_lookup.h"
+#include "platform/sdl/game_window.h"
 #include "platform/sdl/help_box.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/pointer_input.h"
@@ -56,6 +57,8 @@ struct TState {
   // The controls box took the pointer: a press still down ends once the
   // event that opened the box is handled.
   bool pressTaken = false;
+  // The game was asked to close while the controls box was open.
+  bool quitAsked = false;
   // The game's font, for the controls box.
   std::optional<TFontDesc> gameFont;
   std::optional<TFontFile> helpFont;
@@ -161,6 +164,10 @@ void Start(const std::string& title) {
   // outside it still ends; a touch screen's first finger comes as the mouse.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  // A click that brings the window forward counts too, as on Windows and in
+  // a browser; SDL's X11 driver would otherwise drop any press that comes
+  // within 10 ms of the window getting the focus, and with it its release.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Without a display SDL would quietly fall back to an invisible offscreen
   // window; a player gets a clear message instead. SDL_VIDEODRIVER still
   // picks any driver on purpose (benchmarks use the dummy one).
@@ -283,6 +290,8 @@ void OpenWindow(const TWindowDesc& desc, TWindowEvents events) {
   }
 }
 
+SDL_Window* GameWindow() { return State().window; }
+
 void ShowWindow() {
   if (State().window) SDL_ShowWindow(State().window);
 }
@@ -388,6 +397,10 @@ bool RunLoop() {
         s.pressTaken = false;
         if (s.pointer) s.pointer->LosePresses(HeldModifiers(), s.events);
       }
+      if (s.quitAsked) {
+        s.quitAsked = false;
+        return true;
+      }
     } while (SDL_PollEvent(&ev));
     if (!s.placed) CheckPlacement(s);
     if (s.events.Idle) s.events.Idle();
@@ -417,7 +430,9 @@ void ShowHelp(const std::string& title, const std::string& text) {
       THelpHost host{s.window, s.wayland, s.scale, [&s] {
                        if (s.lastFrame) ShowFrame(s, *s.lastFrame);
                      }};
-      if (RunHelpBox(host, *s.helpFont, title, text, why)) return;
+      const THelpResult result = RunHelpBox(host, *s.helpFont, title, text, why);
+      if (result == THelpResult::Quit) s.quitAsked = true;
+      if (result != THelpResult::NotShown) return;
     } catch (const FontNotFound& e) {
       why = e.what();
     }

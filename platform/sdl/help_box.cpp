@@ -352,16 +352,17 @@ bool ClosesTheBox(SDL_Scancode key) {
 
 }  // namespace
 
-bool RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string& title,
-                const std::string& text, std::string& why) {
+THelpResult RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string& title,
+                       const std::string& text, std::string& why) {
+  constexpr THelpResult NotShown = THelpResult::NotShown;
   if (!host.Window) {
     why = "no game window";
-    return false;
+    return NotShown;
   }
   const TTtfUse ttf;
   if (!ttf.started) {
     why = std::string("cannot start SDL_ttf: ") + TTF_GetError();
-    return false;
+    return NotShown;
   }
   const int factor = host.Scale < 1 ? 1 : host.Scale;
   const std::vector<THelpLine> lines = SplitHelpColumns(text);
@@ -371,7 +372,7 @@ bool RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string&
   std::map<char32_t, int> fontOf;
   {
     TFonts probe;
-    if (!probe.Open(files, 15, why)) return false;
+    if (!probe.Open(files, 15, why)) return NotShown;
     std::set<std::string> paths{font.Path + '#' + std::to_string(font.Index)};
     for (std::size_t at = 0; at < text.size();) {
       const char32_t c = NextCodePoint(text, at);
@@ -396,12 +397,14 @@ bool RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string&
   const int pixels = ChooseHelpPixels(factor, [&](int size) {
     std::string ignored;
     if (!box.Measure(size, layout, ignored)) return false;
-    // On Wayland the area is in points, the box in pixels.
+    // On Wayland the area and the decorations are in points, the box in
+    // pixels.
     const int unit = host.Wayland ? factor : 1;
-    return area.w <= 0 || (layout.Width / unit + DecorationWidth * factor <= area.w &&
-                           layout.Height / unit + DecorationHeight * factor <= area.h);
+    const int decorations = host.Wayland ? 1 : factor;
+    return area.w <= 0 || (layout.Width / unit + DecorationWidth * decorations <= area.w &&
+                           layout.Height / unit + DecorationHeight * decorations <= area.h);
   });
-  if (!box.Measure(pixels, layout, why)) return false;
+  if (!box.Measure(pixels, layout, why)) return NotShown;
   // Whole points on Wayland, where the compositor shows each at `factor`.
   const int unit = host.Wayland ? factor : 1;
   layout.Width = (layout.Width + unit - 1) / unit * unit;
@@ -412,9 +415,9 @@ bool RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string&
       SDL_CreateRGBSurfaceWithFormat(0, layout.Width, layout.Height, 32, SDL_PIXELFORMAT_XRGB8888);
   if (!shown.Picture) {
     why = std::string("cannot make the box's picture: ") + SDL_GetError();
-    return false;
+    return NotShown;
   }
-  if (!box.Draw(layout, shown.Picture, why)) return false;
+  if (!box.Draw(layout, shown.Picture, why)) return NotShown;
 
   SDL_Rect game{};
   SDL_GetWindowPosition(host.Window, &game.x, &game.y);
@@ -427,7 +430,7 @@ bool RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string&
   shown.Window = SDL_CreateWindow(title.c_str(), place.X, place.Y, width, height, flags);
   if (!shown.Window) {
     why = std::string("cannot create the box: ") + SDL_GetError();
-    return false;
+    return NotShown;
   }
   // The desktop keeps it over the game's window, as its dialog.
   SDL_SetWindowModalFor(shown.Window, host.Window);
@@ -440,11 +443,11 @@ bool RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string&
     }
     if (!shown.Texture) {
       why = "nothing can draw into the box" + errors;
-      return false;
+      return NotShown;
     }
   }
   SDL_ShowWindow(shown.Window);
-  if (!shown.Show(why)) return false;
+  if (!shown.Show(why)) return NotShown;
   SDL_RaiseWindow(shown.Window);
   SDL_SetWindowInputFocus(shown.Window);
 
@@ -455,6 +458,7 @@ bool RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string&
   // not close it when it is let go.
   std::set<SDL_Scancode> pressed;
   bool open = true;
+  THelpResult result = THelpResult::Closed;
   SDL_Event ev;
   while (open) {
     if (!SDL_WaitEvent(&ev)) {
@@ -463,7 +467,7 @@ bool RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string&
     do {
       switch (ev.type) {
         case SDL_QUIT:
-          SDL_PushEvent(&ev);
+          result = THelpResult::Quit;
           open = false;
           break;
         case SDL_WINDOWEVENT: {
@@ -480,7 +484,7 @@ bool RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string&
             }
           } else if (ev.window.windowID == gameId) {
             if (what == SDL_WINDOWEVENT_CLOSE) {
-              SDL_PushEvent(&ev);
+              result = THelpResult::Quit;
               open = false;
             } else if (repaint && host.Repaint) {
               host.Repaint();
@@ -507,7 +511,7 @@ bool RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string&
   shown.Close();
   SDL_RaiseWindow(host.Window);
   SDL_SetWindowInputFocus(host.Window);
-  return true;
+  return result;
 }
 
 }  // namespace platform

@@ -59,13 +59,18 @@ struct THelpHost {
   std::function<void()> Repaint;
 };
 
+enum class THelpResult {
+  NotShown,  // the box could not be made (the font, SDL): show the text another way
+  Closed,    // the player closed it
+  Quit,      // the player asked to close the game, or to quit, meanwhile
+};
+
 // Shows `text` under `title` until the player closes the box (its close
 // button, Escape, Enter, F1 or a click), then gives the keyboard back to the
-// game's window. Input to the game's window meanwhile is dropped; a request
-// to close it, or to quit, closes the box and is put back for the game's
-// own loop. Returns false, having shown nothing, where the box cannot be
-// made (the font, SDL); then the caller shows the text another way.
-bool RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string& title,
-                const std::string& text, std::string& why);
+// game's window. Input to the game's window meanwhile is dropped. Where the
+// box cannot be made, shows nothing and says why in `why`. Throws
+// EPlatformError where the window system stops answering.
+THelpResult RunHelpBox(const THelpHost& host, const TFontFile& font, const std::string& title,
+                       const std::string& text, std::string& why);
 
 }  // namespace platform
