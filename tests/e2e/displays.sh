@@ -13,12 +13,20 @@
 #                       naming an empty configuration): its message, and a
 #                       signal ending the game ends the box too (SDL's own
 #                       box process, and zenity after it);
-#   lost-display        the X server goes away under a running game.
+#   lost-display        the X server goes away under a running game;
+#   pointer-scale-2, pointer-scale-3
+#                       a desktop asking for 192 or 288 dpi (Xft.dpi): clicks
+#                       at twice or three times the frame's size reach the
+#                       game at the right frame pixel, the first and last
+#                       window pixels of the board's edges included, and F1's
+#                       controls box is drawn for that factor, on the screen.
 #   displays.sh CASE GAME RENDER_KEYS CAPTURE SEND_CLOSE
 set -euo pipefail
 # Brings xvfb.sh's helpers too.
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/pointer_checks.sh"
 
 arguments 5 5 $#
 case_name=$1 game=$2 render_keys=$3 capture_tool=$4 send_close=$5
@@ -345,6 +353,67 @@ case_lost_display() {
   pass "exit code 1, $(head -n 1 "$scratch/game.log")"
 }
 
+# ---- The pointer at other factors ------------------------------------------
+
+# window_click LABEL WX WY [edge]: a click on the window's pixel (WX, WY),
+# which the game must get at the frame pixel it lies in (rounded down). At an
+# edge, where rounding to the nearest frame pixel would give another one, the
+# reference must tell the two apart.
+window_click() {
+  local label=$1 wx=$2 wy=$3 edge=${4:-} f=$frame_factor
+  local fx=$((wx / f)) fy=$((wy / f)) nx=$(((wx + f / 2) / f)) ny=$(((wy + f / 2) / f))
+  local before=("${codes[@]}")
+  xdotool mousemove --window "$window" "$wx" "$wy" click 1
+  codes+=("down left $fx $fy" "up left $fx $fy")
+  if [[ -n $edge ]] && ((nx != fx || ny != fy)); then
+    differs_from "window pixel ($wx, $wy) as frame pixel ($nx, $ny)" "${before[@]}" \
+      "down left $nx $ny" "up left $nx $ny"
+  fi
+  expect_frame "$label: window pixel ($wx, $wy) at factor $f is frame pixel ($fx, $fy)"
+}
+
+case_pointer_scale() {
+  local factor=$1 info f
+  screen_width=$2 screen_height=$3
+  xvfb "${screen_width}x${screen_height}x24"
+  # What GNOME, KDE and Xfce set for a dense screen.
+  printf 'Xft.dpi: %d\n' $((96 * factor)) | xrdb -merge || fail "xrdb could not set Xft.dpi"
+  start_game -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11
+  game_window
+  info=$(xwininfo -id "$window")
+  [[ $(sed -n 's/^ *Width: *//p' <<<"$info") == $((width * factor)) ]] ||
+    fail "the window is not $factor times the frame: $(grep -E 'Width|Height' <<<"$info" | tr -s ' \n' ' ')"
+  frame_factor=$factor
+  # The reference at the window's size, each pixel a square of factor^2.
+  expected_frame() {
+    reference "$scratch/reference.rgb"
+    convert -size "${width}x$height" -depth 8 "rgb:$scratch/reference.rgb" \
+      -scale $((frame_factor * 100))% -depth 8 "rgb:$1"
+  }
+  expect_frame "title at factor $factor"
+  xdotool windowfocus --sync "$window"
+  f=$factor
+  window_click "start" $((180 * f)) $((200 * f))
+  window_click "take out the first piece" $((36 * f + f - 1)) $((54 * f))
+  window_click "put it down" $((108 * f)) $((90 * f + f - 1))
+  # The board is frame pixels 84..275 by 30..329.
+  window_click "left of the board" $((84 * f - 1)) $((200 * f)) edge
+  window_click "the board's first pixel" $((84 * f)) $((30 * f))
+  window_click "the board's last pixel" $((276 * f - 1)) $((330 * f - 1)) edge
+  window_click "right of the board" $((276 * f)) $((200 * f))
+
+  send_keys 0 "F1=112"
+  help_window
+  check_help_box
+  xdotool key Escape
+  help_gone "Escape"
+  expect_frame "controls box closed at factor $factor"
+  changing_arrow
+  send_keys 0 "$arrow"
+  expect_frame "a key after the box at factor $factor"
+  close_game
+}
+
 case $case_name in
   depth-30) case_depth 30 ;;
   depth-16) case_depth 16 ;;
@@ -353,5 +422,7 @@ case $case_name in
   wayland) case_wayland ;;
   font-box-signals) case_font_box_signals ;;
   lost-display) case_lost_display ;;
+  pointer-scale-2) case_pointer_scale 2 2560 1600 ;;
+  pointer-scale-3) case_pointer_scale 3 3840 2400 ;;
   *) fail "no such case" ;;
 esac
