@@ -9,6 +9,9 @@
 //   whose own auto-repeat sends the repeats (holdKey()); the keys its
 //   driver cannot type (keypad Enter, NumLock) are typed there too
 //   (xPress());
+// - WebDriver's right button is let go without the page seeing it (its
+//   buttons stay 2 ever after), so a right click is made on the X server
+//   (xMouse());
 // - an element screenshot of a canvas comes back black above a row that
 //   depends on the viewport, so pictures are cut from the viewport's.
 'use strict';
@@ -271,6 +274,39 @@ class WebKitPage {
   async keyActions(actions) {
     await this.activate();
     await this.session.send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  }
+
+  // WebDriver input sources (pointer, wheel) performed together. WebKit
+  // takes whole CSS pixels: it cuts the fraction off.
+  async inputActions(sources) {
+    await this.activate();
+    await this.session.send('POST', '/actions', { actions: sources });
+  }
+
+  // The X server's pointer moved to the page's CSS pixel (x, y), and
+  // buttons pressed or let go there (['down', 3], ['up', 3]): a real
+  // mouse, where WebDriver's falls short. Where the page's viewport lies in
+  // the window is found once, by a move the page sees.
+  async xMouse(x, y, buttons = []) {
+    await this.activate();
+    const target = await this.browser.xWindow();
+    const ratio = this.browser.dpr;
+    if (!this.xOrigin) {
+      await this.evaluate(() => {
+        window.__tvMoved = null;
+        window.__tvMoveListener = (e) => { window.__tvMoved = [e.clientX, e.clientY]; };
+        window.addEventListener('mousemove', window.__tvMoveListener, true);
+      });
+      this.browser.xdotool('mousemove', '--window', target, '300', '300');
+      const seen = await until(() => this.evaluate(() => window.__tvMoved), 'the page to see the X pointer');
+      await this.evaluate(() => window.removeEventListener('mousemove', window.__tvMoveListener, true));
+      this.xOrigin = [300 - seen[0] * ratio, 300 - seen[1] * ratio];
+    }
+    const at = [Math.round(this.xOrigin[0] + x * ratio), Math.round(this.xOrigin[1] + y * ratio)];
+    this.browser.xdotool('mousemove', '--window', target, String(at[0]), String(at[1]));
+    for (const [what, button] of buttons) {
+      this.browser.xdotool(what === 'down' ? 'mousedown' : 'mouseup', String(button));
+    }
   }
 
   // One press of a key on the X server, for keys WebDriver cannot type.
