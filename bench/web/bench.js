@@ -1,11 +1,13 @@
 // The web build against the floor page, side by side in one headless
 // Chromium: the time from navigation to the first frame on the canvas, and
-// the cost of one key (HandleKey, DrawScreen and putImageData) against the
-// cost of putting one ready frame on a canvas. The floor page is the game's
+// the cost of one key (HandleKey, DrawScreen and putImageData), of one step
+// of a drag and of a whole take-out by the pointer (the gesture's keys and
+// one frame) against the cost of putting one ready frame on a canvas. The floor page is the game's
 // own index.html with floor.js in place of the game: the same text, styles
 // and canvas, so what differs is the game.
 //   node bench/web/bench.js SITE_DIR [ROUNDS]
-// Budgets: first frame at most 1.5 times the floor's, a key at most 1 ms.
+// Budgets: first frame at most 1.5 times the floor's, a key and a
+// gesture's frame at most 1 ms.
 // Exits non-zero when a budget is missed.
 'use strict';
 
@@ -98,6 +100,59 @@ function gameKeys(batches, perBatch) {
   return times;
 }
 
+// A drag step: the hand's piece dragged by the pointer to the next cell
+// and back, each move followed by the frame. Each batch takes piece 1 from
+// its slot onto the board first, and lets go outside the frame after.
+function dragSteps(batches, perBatch) {
+  const times = [];
+  Module._tv_key(48, 0);
+  for (let b = 0; b < batches; b++) {
+    Module._tv_key(13, 0);
+    Module._tv_mouse_down(0, 36, 54);
+    Module._tv_mouse_move(66, 54);
+    Module._tv_mouse_move(144, 198);
+    Module._tv_idle();
+    const frames = Module.framesShown;
+    const start = performance.now();
+    for (let i = 0; i < perBatch; i++) {
+      Module._tv_mouse_move(i % 2 ? 144 : 180, 198);
+      Module._tv_idle();
+    }
+    times.push((performance.now() - start) / perBatch);
+    // Each step moved the piece, or it was not timed.
+    if (Module.framesShown - frames !== perBatch) throw new Error('a drag step showed no new frame');
+    Module._tv_mouse_up(0, 420, 234);
+    Module._tv_key(48, 0);
+  }
+  return times;
+}
+
+// A whole take-out gesture, a tap on a stock slot: the mode, the slot, the
+// take-out's keys, and the frame. With a piece in the hand it is a swap
+// (that piece back first), so each tap takes out the other of two pieces.
+function takeOuts(batches, perBatch) {
+  const times = [];
+  Module._tv_key(48, 0);
+  for (let b = 0; b < batches; b++) {
+    Module._tv_key(13, 0);
+    Module._tv_mouse_down(0, 36, 54);
+    Module._tv_mouse_up(0, 36, 54);
+    Module._tv_idle();
+    const frames = Module.framesShown;
+    const start = performance.now();
+    for (let i = 0; i < perBatch; i++) {
+      const y = i % 2 ? 54 : 117;
+      Module._tv_mouse_down(0, 36, y);
+      Module._tv_mouse_up(0, 36, y);
+      Module._tv_idle();
+    }
+    times.push((performance.now() - start) / perBatch);
+    if (Module.framesShown - frames !== perBatch) throw new Error('a take-out showed no new frame');
+    Module._tv_key(48, 0);
+  }
+  return times;
+}
+
 function floorKeys(batches, perBatch) {
   const times = [];
   for (let b = 0; b < batches; b++) {
@@ -139,6 +194,9 @@ async function main() {
     await page.goto(server.url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.Module && Module.framesShown >= 1);
     const keyTimes = await page.evaluate(gameKeys, 31, 200);
+    const dragTimes = await page.evaluate(dragSteps, 31, 200);
+    const takeOutTimes = await page.evaluate(takeOuts, 31, 200);
+
     const floorPage = await browser.newPage();
     await floorPage.goto(`${floorServer.url}floor.html`, { waitUntil: 'load' });
     const floorTimes = await floorPage.evaluate(floorKeys, 31, 200);
@@ -147,14 +205,21 @@ async function main() {
     const firstRatio = median(game) / median(floor);
     const secondRatio = median(second) / median(game);
     const key = median(keyTimes);
+    const drag = median(dragTimes);
+    const takeOut = median(takeOutTimes);
+    const floorKey = median(floorTimes);
     const rows = [
       ['site', `${(siteBytes / 1024).toFixed(1)} KiB`, 'budget 200 KiB'],
       ['first frame', `${median(game).toFixed(1)} ms`, `floor ${median(floor).toFixed(1)} ms`,
         `ratio ${firstRatio.toFixed(2)} (budget 1.5)`],
       ['second visit', `${median(second).toFixed(1)} ms`, 'served by the service worker',
         `ratio ${secondRatio.toFixed(2)} to the first visit (budget 1)`],
-      ['one key', `${(key * 1000).toFixed(0)} µs`, `floor ${(median(floorTimes) * 1000).toFixed(0)} µs`,
-        `ratio ${(key / median(floorTimes)).toFixed(2)} (budget 1 ms a key)`],
+      ['one key', `${(key * 1000).toFixed(0)} µs`, `floor ${(floorKey * 1000).toFixed(0)} µs`,
+        `ratio ${(key / floorKey).toFixed(2)} (budget 1 ms a key)`],
+      ['drag step', `${(drag * 1000).toFixed(0)} µs`, `floor ${(floorKey * 1000).toFixed(0)} µs`,
+        `ratio ${(drag / floorKey).toFixed(2)} (budget 1 ms, a key's)`],
+      ['take-out', `${(takeOut * 1000).toFixed(0)} µs`, `floor ${(floorKey * 1000).toFixed(0)} µs`,
+        `ratio ${(takeOut / floorKey).toFixed(2)} (budget 1 ms, a key's)`],
     ];
     console.log(`web build against the floor page, ${rounds} rounds, medians`);
     for (const row of rows) console.log(`  ${row[0].padEnd(12)} ${row.slice(1).join('   ')}`);
@@ -163,6 +228,8 @@ async function main() {
     if (firstRatio > 1.5) missed.push('first frame');
     if (secondRatio > 1) missed.push('second visit');
     if (key > 1) missed.push('key');
+    if (drag > 1) missed.push('drag step');
+    if (takeOut > 1) missed.push('take-out');
     if (missed.length) {
       console.log(`over budget: ${missed.join(', ')}`);
       process.exitCode = 1;
