@@ -114,12 +114,14 @@ mergeInto(LibraryManager.library, {
     onDown: function (event) {
       var button = TvPointer.GAME_BUTTON[event.button];
       if (button === undefined) return;
-      if (TvPointer.press && !TvPointer.counts(event)) return;
+      // Another pointer is ignored while the press goes on; a press whose
+      // pointer the canvas no longer holds ended unseen.
+      var press = TvPointer.press;
+      if (press && !TvPointer.counts(event) && TvWeb.canvas.hasPointerCapture(press.id)) return;
       // No text selection or native drag from the canvas.
       event.preventDefault();
       // A pointerdown is the pointer's first button: buttons still held
-      // from before were let go unseen (WebKitGTK loses a right click's
-      // release).
+      // from before, by it or by a pointer gone, were let go unseen.
       TvPointer.lose();
       TvPointer.press = { id: event.pointerId, down: 0, box: TvWeb.canvas.getBoundingClientRect() };
       try {

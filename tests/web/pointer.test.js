@@ -384,6 +384,43 @@ test('a press taken away ends at (-1, -1), and its release is ignored', async ()
   await page.close();
 });
 
+// A press whose release never came (its pointer went away unseen, or the
+// release was lost) is let go at (-1, -1) when the next press or move shows
+// it over, and holds nothing up.
+test('a press whose release never came ends at (-1, -1) and holds up no press after it', async () => {
+  const page = await openGame();
+  const { device, codes } = await holdPiece(page);
+  // A pen that came down on the board and was never seen again: a press
+  // the canvas cannot capture.
+  await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const r = canvas.getBoundingClientRect();
+    canvas.dispatchEvent(new PointerEvent('pointerdown', { pointerId: 77, pointerType: 'pen', button: 0, buttons: 1,
+      clientX: r.left + 108.5, clientY: r.top + 198.5, bubbles: true, cancelable: true }));
+  });
+  codes.push('down left 108 198');
+  await h.expectFrame(page, h.reference(codes), 'lost-pen-press');
+  // The mouse's press ends it, and counts.
+  for (const e of ['down left 180 270', 'up left 180 270'].map(p.event)) {
+    await device.send(e);
+    if (e.kind === 'down') codes.push('up left -1 -1');
+    codes.push(e.line);
+  }
+  await h.expectFrame(page, h.reference(codes), 'press-after-lost-pen');
+  if (h.engine.cdp) {
+    // A release lost on the way: the next move has no button down.
+    await device.send(p.event('down left 108 90'));
+    codes.push('down left 108 90');
+    const at = p.clientPoint(device.box, 144, 90, false);
+    await page.cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...at, button: 'none', buttons: 0 });
+    codes.push('up left -1 -1');
+    await h.expectFrame(page, h.reference(codes), 'release-lost');
+  }
+  assert.deepEqual(await delivered(page), codes);
+  assert.deepEqual(await h.problems(page), []);
+  await page.close();
+});
+
 // The device pixel ratios the zoom and display suites check the picture
 // at. WebKitGTK has whole ratios, each a browser of its own.
 const RATIOS = h.engine.emulatesRatio ? [0.9, 1, 1.1, 1.25, 1.5, 1.75, 2, 2.5, 2.625, 3] : [1, 2];
