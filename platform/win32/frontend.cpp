@@ -1,9 +1,12 @@
 // The Windows front end: one top-level window over plain Win32. Frames are
 // shown with SetDIBitsToDevice (or StretchDIBits at a whole factor) straight
-// from the canvas's pixels; keys are the window's own virtual-key codes.
+// from the canvas's pixels; keys are the window's own virtual-key codes, and
+// the mouse (into which Windows also turns touch and pen) comes in client
+// pixels divided by the frame's factor.
 #include <windows.h>
-// After windows.h, whose types it uses.
+// After windows.h, whose types they use.
 #include <imm.h>
+#include <windowsx.h>
 
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 #include "platform/frontend.h"
 #include "platform/text.h"
 #include "platform/win32/gdi_text.h"
+#include "platform/win32/help.h"
 #include "platform/win32/icons.h"
 #include "platform/win32/resource.h"
 #include "platform/window_rules.h"
@@ -57,6 +61,17 @@ struct TWin32 {
   // The core's events come only from inside RunLoop; a paint that Windows
   // sends earlier (ShowWindow's) shows the frame and nothing else.
   bool running = false;
+  // The buttons pressed in the window (kLeftDown, kRightDown); the pointer
+  // is captured while any is down.
+  unsigned buttons = 0;
+  // How deep the core's events are nested here (a modal box's own loop
+  // runs inside one), and whether the capture was lost meanwhile: the lost
+  // press is reported once the outermost event has returned.
+  int inEvent = 0;
+  bool lostPending = false;
+  // The game's own font families, for the help box where the message font
+  // lacks the text's characters.
+  win32::THelpFonts helpFonts;
   GetDpiForWindowFn getDpiForWindow = nullptr;
   AdjustWindowRectExForDpiFn adjustForDpi = nullptr;
 };
@@ -154,6 +169,94 @@ TShiftState ShiftState() {
   return shift;
 }
 
+constexpr unsigned kLeftDown = 1, kRightDown = 2;
+
+// Runs one of the core's events (the caller checks `running`). A press lost
+// while an event runs (a modal box it opens takes the capture) is reported
+// once the outermost event has returned, never into the middle of it.
+template <class F>
+void ToCore(F&& event) {
+  TWin32& s = State();
+  ++s.inEvent;
+  event();
+  --s.inEvent;
+  while (s.inEvent == 0 && s.lostPending) {
+    s.lostPending = false;
+    ++s.inEvent;
+    if (s.events.MouseUp)
+      s.events.MouseUp(TMouseButton::mbLeft, ShiftState(), LostPointer, LostPointer);
+    --s.inEvent;
+  }
+}
+
+// A mouse message's client point (signed: negative left of or above the
+// client area while captured) in frame pixels.
+TPoint FramePoint(LPARAM at) {
+  const int factor = State().factor;
+  return TPoint{FrameCoordinate(GET_X_LPARAM(at), factor),
+                FrameCoordinate(GET_Y_LPARAM(at), factor)};
+}
+
+// The first button down captures the pointer, so that the moves and the
+// release reach the game even outside the window.
+void PointerDown(HWND window, TMouseButton button, unsigned bit, LPARAM at) {
+  TWin32& s = State();
+  if (!s.running || (s.buttons & bit)) return;
+  if (!s.buttons && GetCapture() != window) SetCapture(window);
+  s.buttons |= bit;
+  const TPoint p = FramePoint(at);
+  ToCore([&] {
+    if (s.events.MouseDown) s.events.MouseDown(button, ShiftState(), p.X, p.Y);
+  });
+}
+
+// Only the release of a press the game saw, and not lost since; the capture
+// goes with the last button (its WM_CAPTURECHANGED then finds none down).
+void PointerUp(TMouseButton button, unsigned bit, LPARAM at) {
+  TWin32& s = State();
+  if (!s.running || !(s.buttons & bit)) return;
+  s.buttons &= ~bit;
+  if (!s.buttons) ReleaseCapture();
+  const TPoint p = FramePoint(at);
+  ToCore([&] {
+    if (s.events.MouseUp) s.events.MouseUp(button, ShiftState(), p.X, p.Y);
+  });
+}
+
+// Moves count only during a press: the core has no use for hovering.
+void PointerMove(LPARAM at) {
+  TWin32& s = State();
+  if (!s.running || !s.buttons) return;
+  const TPoint p = FramePoint(at);
+  ToCore([&] {
+    if (s.events.MouseMove) s.events.MouseMove(ShiftState(), p.X, p.Y);
+  });
+}
+
+// The wheel's point comes in screen coordinates.
+void PointerWheel(HWND window, WPARAM wParam, LPARAM at) {
+  TWin32& s = State();
+  if (!s.running) return;
+  POINT client{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  ScreenToClient(window, &client);
+  const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+  const int x = FrameCoordinate(client.x, s.factor), y = FrameCoordinate(client.y, s.factor);
+  ToCore([&] {
+    if (s.events.MouseWheel) s.events.MouseWheel(ShiftState(), delta, x, y);
+  });
+}
+
+// Another window took the capture during a press (a menu, a modal box,
+// the system): the press ends where nothing lies.
+void PointerLost(HWND window, HWND taker) {
+  TWin32& s = State();
+  if (!s.buttons || taker == window) return;
+  s.buttons = 0;
+  if (!s.running) return;
+  s.lostPending = true;
+  ToCore([] {});
+}
+
 // The window's big and small icons at the sizes `dpi` asks for: from the
 // .exe's icon resource, or, in a program built without it, the pixels the
 // core gave. The icons they replace go once the window holds the new ones.
@@ -188,7 +291,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       // system still gets Alt+F4, Alt+Space and F10.
       if (s.running && s.events.KeyDown) {
         const auto key = static_cast<std::uint16_t>(wParam);
-        s.events.KeyDown(key, ShiftState());
+        ToCore([&] { s.events.KeyDown(key, ShiftState()); });
       }
       if (message == WM_SYSKEYDOWN) break;
       return 0;
@@ -220,9 +323,33 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         EndPaint(window, &paint);
       }
-      if (!s.last && s.running && s.events.Paint) s.events.Paint();
+      if (!s.last && s.running && s.events.Paint) ToCore([&] { s.events.Paint(); });
       return 0;
     }
+    // Windows turns touch and pen into these too, a press-and-hold into a
+    // right click.
+    case WM_LBUTTONDOWN:
+      PointerDown(window, TMouseButton::mbLeft, kLeftDown, lParam);
+      return 0;
+    case WM_RBUTTONDOWN:
+      PointerDown(window, TMouseButton::mbRight, kRightDown, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      PointerUp(TMouseButton::mbLeft, kLeftDown, lParam);
+      return 0;
+    case WM_RBUTTONUP:
+      // Not to DefWindowProc: no context menu.
+      PointerUp(TMouseButton::mbRight, kRightDown, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      PointerMove(lParam);
+      return 0;
+    case WM_MOUSEWHEEL:
+      PointerWheel(window, wParam, lParam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      PointerLost(window, reinterpret_cast<HWND>(lParam));
+      return 0;
     case WM_GETDPISCALEDSIZE: {
       // About to move onto a monitor of another density: the window's size
       // there is the game's at that density's whole factor, not the old
@@ -310,6 +437,8 @@ void Start(const std::string&) {
 }
 
 std::unique_ptr<TTextSource> SystemTextSource(const TFontDesc& font) {
+  // The help box's Japanese comes from the same families.
+  State().helpFonts = win32::HelpFontsFor(font);
   for (const win32::TFaceCheck& check : win32::CheckFaces(font)) {
     if (check.Accepted) return std::make_unique<win32::TGdiTextSource>(font, check.Got);
   }
@@ -386,7 +515,7 @@ bool RunLoop() {
     // Idle once the queue is empty, so a burst of keys shows one frame.
     if (handled && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
       handled = false;
-      if (s.events.Idle) s.events.Idle();
+      if (s.events.Idle) ToCore([&s] { s.events.Idle(); });
     }
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return true;
@@ -415,8 +544,15 @@ void ShowMessage(const std::string& title, const std::string& text) {
 
 void ShowHelp(const std::string& title, const std::string& text) {
   TWin32& s = State();
-  MessageBoxW(s.window, win32::Widen(text).c_str(), win32::Widen(title).c_str(),
-              MB_OK | MB_ICONINFORMATION);
+  std::wstring wideTitle, wideText;
+  try {
+    wideTitle = win32::Widen(title);
+    wideText = win32::Widen(text);
+  } catch (const std::exception&) {
+    wideText = L"(the text is not valid UTF-8)";
+  }
+  HWND owner = s.window && IsWindowVisible(s.window) ? s.window : nullptr;
+  win32::ShowHelpBox(owner, wideTitle, wideText, s.helpFonts, owner ? WindowDpi(owner) : 96);
 }
 
 void Stop() {
