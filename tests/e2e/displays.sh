@@ -8,7 +8,8 @@
 #                       whole window on the work area;
 #   wayland             a nested weston (x11 backend, pixman, output scale 2)
 #                       with no X display for the game: the frame at twice
-#                       its size, sharp;
+#                       its size, sharp, and F1's controls box shown and
+#                       closed again;
 #   font-box-signals    the start-up error box with no font (FONTCONFIG_FILE
 #                       naming an empty configuration): its message, and a
 #                       signal ending the game ends the box too (SDL's own
@@ -226,6 +227,15 @@ case_placement() {
 
 # ---- Wayland ---------------------------------------------------------------
 
+# paper_pixels: how many pixels of weston's output have the controls box's
+# ground colour.
+paper_pixels() {
+  "$capture_tool" "$output" "$scratch/output.rgb" 2>/dev/null || { echo 0 && return 0; }
+  convert -size "$(xwininfo -id "$output" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')" \
+    -depth 8 "rgb:$scratch/output.rgb" -fill black +opaque '#F6F6F2' -fill white -opaque '#F6F6F2' \
+    -format '%[fx:int(mean*w*h)]' info:
+}
+
 case_wayland() {
   command -v weston >/dev/null || fail "weston not found"
   local output i spot
@@ -256,10 +266,32 @@ case_wayland() {
     else
       start_game SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=tv-wayland
     fi
-    for step in title start take-out-mode; do
+    for step in title start take-out-mode controls-box controls-box-closed; do
       case $step in
         start) xdotool key Return && codes+=(13) ;;
         take-out-mode) xdotool key z && codes+=(90) ;;
+        controls-box)
+          # F1's box, drawn at the output's scale through the compositor.
+          xdotool key F1 && codes+=(112)
+          for ((i = 0; i < 100; i++)); do
+            (($(paper_pixels) > 300000)) && break
+            sleep 0.2
+          done
+          ((i < 100)) || fail "$how: no controls box on weston's output after F1"
+          pass "$how: the controls box on weston's output ($(paper_pixels) pixels of its ground)"
+          continue
+          ;;
+        controls-box-closed)
+          # Weston leaves the keyboard with nobody once the box is gone
+          # (desktops give it back to the game's window); a click on the
+          # game would, which weston's pointer here cannot be made to do.
+          xdotool key Escape
+          for ((i = 0; i < 100; i++)); do
+            (($(paper_pixels) < 1000)) && break
+            sleep 0.2
+          done
+          ((i < 100)) || fail "$how: the controls box is still on weston's output after Escape"
+          ;;
       esac
       reference "$scratch/expected.rgb"
       spot=''
