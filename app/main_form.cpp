@@ -26,6 +26,9 @@ TForm1::TForm1()
   Color = platform::clBlack;
   IconSize = view::IconSize;
   IconPixels.assign(view::IconArgb().begin(), view::IconArgb().end());
+  // The game's keys and F1, its help.
+  GameKeys.assign(std::begin(game::GameKeys), std::end(game::GameKeys));
+  GameKeys.push_back(platform::vk::Function(1));
 
   Image1->Visible = false;
   Image2->Visible = true;

@@ -1,28 +1,29 @@
-# The game's facts for CMake, read from view/facts.h, where the C++ code
-# takes them from too. Sets TILVORNADE_GAME_NAME, TILVORNADE_FRAME_WIDTH,
-# TILVORNADE_FRAME_HEIGHT, TILVORNADE_WINDOW_LEFT and TILVORNADE_WINDOW_TOP.
-set(facts_header ${CMAKE_CURRENT_LIST_DIR}/../view/facts.h)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${facts_header})
-file(STRINGS ${facts_header} facts_lines REGEX "^inline constexpr ")
+# The game's facts, read from view/facts.txt (cmake/data_file.cmake), for
+# CMake and, through view/facts.h written from them into the build folder,
+# for the code. Sets TILVORNADE_GAME_NAME, TILVORNADE_FRAME_WIDTH,
+# TILVORNADE_FRAME_HEIGHT, TILVORNADE_WINDOW_LEFT and TILVORNADE_WINDOW_TOP,
+# and TILVORNADE_GENERATED_INCLUDE_DIR, the folder of the written headers.
+include(${CMAKE_CURRENT_LIST_DIR}/data_file.cmake)
+set(facts_file ${PROJECT_SOURCE_DIR}/view/facts.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${facts_file})
+tv_read_data(${facts_file} TV_FACT)
 foreach(fact GameName:GAME_NAME FrameWidth:FRAME_WIDTH FrameHeight:FRAME_HEIGHT
     WindowLeft:WINDOW_LEFT WindowTop:WINDOW_TOP)
   string(REPLACE ":" ";" pair ${fact})
-  list(GET pair 0 cxx_name)
+  list(GET pair 0 name)
   list(GET pair 1 cmake_name)
-  set(value "")
-  foreach(line IN LISTS facts_lines)
-    # A string or a whole number; one test at a time, as each match resets
-    # CMAKE_MATCH_1.
-    if(line MATCHES "[ *]${cxx_name} = \"([^\"]*)\";")
-      set(value "${CMAKE_MATCH_1}")
-    elseif(line MATCHES "[ *]${cxx_name} = ([0-9]+);")
-      set(value "${CMAKE_MATCH_1}")
-    endif()
-  endforeach()
-  if(value STREQUAL "")
-    message(FATAL_ERROR "view/facts.h: no line `inline constexpr ... ${cxx_name} = VALUE;`")
+  if(NOT DEFINED TV_FACT_${name})
+    message(FATAL_ERROR "view/facts.txt: no line `${name} = VALUE`")
   endif()
-  set(TILVORNADE_${cmake_name} "${value}")
+  if(NOT name STREQUAL "GameName" AND NOT TV_FACT_${name} MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "view/facts.txt: ${name} is not a whole number: ${TV_FACT_${name}}")
+  endif()
+  set(TILVORNADE_${cmake_name} "${TV_FACT_${name}}")
 endforeach()
-unset(facts_header)
-unset(facts_lines)
+if(NOT TILVORNADE_GAME_NAME MATCHES "^[^\"\\\\]+$")
+  message(FATAL_ERROR "view/facts.txt: the GameName cannot hold a quote or a backslash")
+endif()
+set(TILVORNADE_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+configure_file(${PROJECT_SOURCE_DIR}/view/facts.h.in
+  ${TILVORNADE_GENERATED_INCLUDE_DIR}/view/facts.h @ONLY)
+unset(facts_file)

@@ -26,6 +26,7 @@ void TForm::Create() {
     desc.Icon = IconPixels.data();
     desc.IconSize = IconSize;
   }
+  desc.GameKeys = GameKeys;
   TWindowEvents events;
   events.KeyDown = [this](std::uint16_t key, TShiftState shift) {
     Application->Guard([&] { DispatchKeyDown(key, shift); });

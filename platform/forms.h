@@ -38,6 +38,8 @@ class TForm : public TObject {
   TColor Color = clBlack;
   std::vector<std::uint32_t> IconPixels;  // 0xAARRGGBB, IconSize by IconSize
   int IconSize = 0;
+  // The keys the game takes (TWindowDesc::GameKeys).
+  std::vector<std::uint16_t> GameKeys;
 
   // Events.
   std::function<void(TObject* sender)> OnCreate;

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -65,6 +66,9 @@ struct TWindowDesc {
   TColor Color = clBlack;               // shown before the first frame
   const std::uint32_t* Icon = nullptr;  // 0xAARRGGBB, IconSize by IconSize
   int IconSize = 0;
+  // The keys the game takes: a front end whose system has its own use for
+  // some of them (a browser scrolls with the arrows) keeps them from it.
+  std::span<const std::uint16_t> GameKeys;
 };
 
 // The pointer's buttons: the primary one (a finger, a pen's tip), the

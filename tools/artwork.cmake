@@ -2,6 +2,7 @@
 # and compares it with the one kept in the tree; with RENEW=ON it writes the
 # new pictures into the tree instead.
 #   cmake -DMAKE_ICON=tv_make_icon -DSOURCE_DIR=. -DOUT=dir [-DRENEW=ON] -P tools/artwork.cmake
+cmake_minimum_required(VERSION 3.25)
 foreach(input MAKE_ICON SOURCE_DIR OUT)
   if(NOT DEFINED ${input})
     message(FATAL_ERROR "artwork.cmake: ${input} is not set")

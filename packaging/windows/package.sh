@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the two downloads of the Windows game from a built tilvornade.exe:
 #   package.sh NAME EXE ICON VERSION CONTROLS OUT_DIR
-# NAME is the game's name (view/facts.h): the folder, the installer's
+# NAME is the game's name (view/facts.txt): the folder, the installer's
 # product and README.txt's @GAME_NAME@.
 # CONTROLS is the controls table as plain text, made from the one source
 # (game/controls.txt); it takes the place of README.txt's @CONTROLS@ line.

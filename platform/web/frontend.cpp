@@ -22,7 +22,8 @@
 extern "C" {
 int tv_web_start();
 void tv_web_open(const char* caption, int width, int height, unsigned color,
-                 const std::uint32_t* icon, int iconSize);
+                 const std::uint32_t* icon, int iconSize, const std::uint16_t* gameKeys,
+                 int gameKeyCount);
 void tv_web_show();
 void tv_web_present(const std::uint32_t* rgba, int width, int height);
 double tv_web_pixel_ratio();
@@ -128,7 +129,8 @@ void OpenWindow(const TWindowDesc& desc, TWindowEvents events) {
     for (std::size_t i = 0; i < n; ++i) w.icon.push_back(ToCanvasBytes(desc.Icon[i], true));
   }
   tv_web_open(desc.Caption.c_str(), w.width, w.height, desc.Color,
-              w.icon.empty() ? nullptr : w.icon.data(), w.icon.empty() ? 0 : desc.IconSize);
+              w.icon.empty() ? nullptr : w.icon.data(), w.icon.empty() ? 0 : desc.IconSize,
+              desc.GameKeys.data(), static_cast<int>(desc.GameKeys.size()));
   w.icon.clear();
   w.icon.shrink_to_fit();
   tv_web_pointer_start();

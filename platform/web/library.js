@@ -287,7 +287,8 @@ mergeInto(LibraryManager.library, {
   },
 
   tv_web_open__deps: ['$TvWeb'],
-  tv_web_open: function (caption, width, height, color, icon, iconSize) {
+  tv_web_open: function (caption, width, height, color, icon, iconSize, gameKeys, gameKeyCount) {
+    TvKeys.setGameKeys(Array.from(new Uint16Array(HEAPU8.buffer, gameKeys, gameKeyCount)));
     var canvas = TvWeb.canvas;
     document.title = UTF8ToString(caption);
     // A canvas of the right size is left as it is: a new size clears it

@@ -1,5 +1,5 @@
 # Writes the page's template from index.html.in with the game's facts
-# (view/facts.h, read by cmake/facts.cmake) and its controls table (made
+# (view/facts.txt, read by cmake/facts.cmake) and its controls table (made
 # from game/controls.txt by tools/make_controls.cmake) filled in, so the page
 # writes neither again. make_site.py then puts the game itself into it.
 #   cmake -DTEMPLATE=index.html.in -DCONTROLS=controls.html -DNAME=... -DWIDTH=...

@@ -97,6 +97,15 @@ test('key and code pairs typed into the page', async (t) => {
   }
   assert.deepEqual(wrong, []);
   if (untypable.length) t.diagnostic(`not typable in ${h.engine.name}: ${untypable.join('; ')}`);
+
+  // The game handed the page exactly its keys and F1 (facts.js has the
+  // game's own list): every other code is left to the browser.
+  const keptCodes = await page.evaluate(() => {
+    const kept = [];
+    for (let vk = 0; vk <= 0xffff; vk++) if (TvKeys.keptFromBrowser(vk)) kept.push(vk);
+    return kept;
+  });
+  assert.deepEqual(keptCodes, [...h.facts.keys, 112].sort((a, b) => a - b));
   // Most of the table must be typed, or this test proves little.
   assert.ok(untypable.length * 2 < CASES.length, `${untypable.length} of ${CASES.length} cases not typed`);
 

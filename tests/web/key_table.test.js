@@ -1,7 +1,9 @@
 // The page's key table on its own (keys.js, as the page is built with it:
 // TV_WEB_KEYS): KeyboardEvent key and code pairs of several layouts and
 // NumLock states against the Windows codes the desktop build gives for the
-// same keys, and its game keys against the game's own (facts.js).
+// same keys, and the keys it keeps from the browser. Which keys the game
+// takes the page learns from the game itself: key_events.test.js checks that
+// in the browser.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -117,13 +119,15 @@ test('missing fields give the unmapped code, never an exception', () => {
   assert.equal(TvKeys.UNMAPPED, 0xff);
 });
 
-test('the game keys are exactly the codes the game has commands for', () => {
+test('the page keeps from the browser exactly the keys the game hands it, and F1', () => {
   assert.ok(facts.keys.length > 0);
+  assert.equal(TvKeys.isGameKey(13), false, 'no game keys before the game hands them over');
+  TvKeys.setGameKeys([...facts.keys, 112]);
   const wrong = [];
   for (let vk = 0; vk <= 0xffff; vk++) {
-    if (TvKeys.isGameKey(vk) !== facts.keys.includes(vk)) wrong.push(vk);
+    if (TvKeys.keptFromBrowser(vk) !== (facts.keys.includes(vk) || vk === 112)) wrong.push(vk);
   }
-  assert.deepEqual(wrong, [], 'codes the page and the game disagree on');
+  assert.deepEqual(wrong, [], 'codes kept from the browser that the game does not take, or the other way');
 });
 
 test('keys held with Ctrl, Alt or Meta are the browser\'s', () => {
