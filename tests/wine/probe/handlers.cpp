@@ -3,9 +3,11 @@
 // a monitor of another density) can still be checked here.
 #include "tests/wine/probe/handlers.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/frontend.h"
@@ -32,7 +34,7 @@ constexpr int width = view::FrameWidth, height = view::FrameHeight;
 // Starts the front end and opens its window at (40, 30) with the game's size
 // and icon, captioned `name`; false (and why, on standard error) where the
 // front end fails.
-bool OpenWindow(const char* name, bool show) {
+bool OpenWindow(const char* name, bool show, platform::TWindowEvents events = {}) {
   try {
     platform::frontend::Start(name);
     platform::TWindowDesc desc;
@@ -43,7 +45,7 @@ bool OpenWindow(const char* name, bool show) {
     desc.ClientHeight = height;
     desc.Icon = view::IconArgb().data();
     desc.IconSize = view::IconSize;
-    platform::frontend::OpenWindow(desc, platform::TWindowEvents{});
+    platform::frontend::OpenWindow(desc, std::move(events));
     if (show) platform::frontend::ShowWindow();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tv_wine_probe: the front end failed: %s\n", e.what());
@@ -280,6 +282,81 @@ int DragAcrossMonitors() {
                         std::to_string(shown) + ", the large monitor's (2)");
   frontend::Stop();
   return failures == 0 ? 0 : 1;
+}
+
+namespace {
+
+// One line at once: the test reads them while the loop runs.
+__attribute__((format(printf, 1, 2))) void Line(const char* format, ...) {
+  va_list values;
+  va_start(values, format);
+  std::vprintf(format, values);
+  va_end(values);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+const char* ButtonName(platform::TMouseButton button) {
+  switch (button) {
+    case platform::TMouseButton::mbLeft:
+      return "left";
+    case platform::TMouseButton::mbRight:
+      return "right";
+    case platform::TMouseButton::mbMiddle:
+      break;
+  }
+  return "middle";
+}
+
+// Another window of this thread takes the capture, then lets it go: the
+// front end's window has lost its press.
+void TakeCapture() {
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  if (!other) {
+    Line("FAIL no window to take the capture");
+    return;
+  }
+  SetCapture(other);
+  ReleaseCapture();
+  DestroyWindow(other);
+}
+
+}  // namespace
+
+int Pointer() {
+  using platform::TMouseButton, platform::TShiftState;
+  platform::TCanvas frame(width, height);
+  platform::TWindowEvents events;
+  events.MouseDown = [](TMouseButton b, TShiftState, int x, int y) {
+    Line("down %s %d %d", ButtonName(b), x, y);
+  };
+  events.MouseUp = [](TMouseButton b, TShiftState, int x, int y) {
+    Line("up %s %d %d", ButtonName(b), x, y);
+  };
+  events.MouseMove = [](TShiftState, int x, int y) { Line("move %d %d", x, y); };
+  events.MouseWheel = [](TShiftState, int delta, int x, int y) {
+    Line("wheel %d %d %d", delta, x, y);
+  };
+  events.KeyDown = [](std::uint16_t key, TShiftState) {
+    Line("key %u", static_cast<unsigned>(key));
+    if (key == 'C') TakeCapture();
+    if (key == VK_F1) {
+      platform::frontend::ShowHelp("pointer help", "F1  help");
+      Line("help closed");
+    }
+  };
+  events.Paint = [&frame] { platform::frontend::Present(frame); };
+  if (!OpenWindow("pointer", true, std::move(events))) return 1;
+  Line("ready");
+  try {
+    platform::frontend::RunLoop();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tv_wine_probe: the loop failed: %s\n", e.what());
+    return 1;
+  }
+  platform::frontend::Stop();
+  return 0;
 }
 
 int IconMask() {

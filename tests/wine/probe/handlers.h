@@ -16,6 +16,14 @@ int Handlers();
 // line per check; exit 0 when every check holds.
 int DragAcrossMonitors();
 
+// Opens the front end's window, captioned "pointer", and runs its loop
+// until it is closed, printing every event the core would get, one line
+// each: "down left|right X Y", "up ...", "move X Y", "wheel DELTA X Y",
+// "key CODE". Key C makes another window of this process take the capture
+// (as a menu or a modal box would); F1 opens the front end's help box and
+// prints "help closed" once it has returned.
+int Pointer();
+
 // Makes an icon from a picture with transparent pixels through the front
 // end and prints how many mask bits disagree with the alpha.
 int IconMask();

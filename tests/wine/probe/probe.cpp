@@ -19,6 +19,12 @@
 //   tv_wine_probe drag-monitors    the DPI handlers on a drag between two
 //                                  monitors that disagree on the factor
 //   tv_wine_probe icon-mask        the mask of an icon made from pixels
+//   tv_wine_probe pointer          the front end's window in this process,
+//                                  printing the pointer events it hands on
+//   tv_wine_probe help FILE        the help box the game's F1 opened: its
+//                                  controls, place, columns and font; its
+//                                  text in FILE (UTF-8)
+//   tv_wine_probe help-aside       moves the help box off the game's window
 //   tv_wine_probe close            asks the game's window to close
 //   tv_wine_probe dialogs          the visible dialogs and their texts
 //   tv_wine_probe processes NAME   how many processes run NAME
@@ -40,6 +46,7 @@
 #include <vector>
 
 #include "platform/win32/gdi_text.h"
+#include "platform/win32/help.h"
 #include "platform/win32/resource.h"
 #include "tests/wine/probe/bitmap_pixels.h"
 #include "tests/wine/probe/handlers.h"
@@ -369,11 +376,164 @@ int Fonts(const std::string& dir) {
   return list ? 0 : 1;
 }
 
+// The help box the game's F1 opened: a dialog its window owns.
+HWND HelpBox(HWND game) {
+  struct TFind {
+    HWND game, found;
+  } find{game, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* f = reinterpret_cast<TFind*>(data);
+        wchar_t cls[16] = {};
+        GetClassNameW(window, cls, 16);
+        if (!IsWindowVisible(window) || std::wstring(cls) != L"#32770" ||
+            GetWindow(window, GW_OWNER) != f->game)
+          return TRUE;
+        f->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
+// A control's text, asked of the control itself (GetWindowTextW would
+// answer another process's control with its creation text).
+std::wstring ControlText(HWND control) {
+  const auto length = SendMessageW(control, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+// Where the text control shows character `index`, in its client pixels.
+POINT CharacterAt(HWND edit, std::size_t index) {
+  const auto at = static_cast<DWORD>(SendMessageW(edit, EM_POSFROMCHAR, index, 0));
+  return POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+}
+
+int Help(const std::wstring& file) {
+  HWND game = GameWindow();
+  if (!game) {
+    std::fprintf(stderr, "tv_wine_probe: no game window\n");
+    return 1;
+  }
+  HWND box = HelpBox(game);
+  if (!box) {
+    Say("help", "none");
+    return 0;
+  }
+  Say("help", "shown");
+  wchar_t title[256] = {};
+  GetWindowTextW(box, title, 256);
+  Say("title", Narrow(title));
+  // Modal: the game's window takes nothing while the box is up.
+  Say("game_enabled", IsWindowEnabled(game) != 0);
+  HWND icon = FindWindowExW(box, nullptr, L"Static", nullptr);
+  Say("icon", icon && (GetWindowLongPtrW(icon, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+                  SendMessageW(icon, STM_GETICON, 0, 0) != 0);
+  HWND ok = FindWindowExW(box, nullptr, L"Button", nullptr);
+  Say("button", ok ? Narrow(ControlText(ok)) : "none");
+  RECT place{};
+  GetWindowRect(box, &place);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& area = monitor.rcWork;
+  Say("box", std::to_string(place.left) + "," + std::to_string(place.top) + "," +
+                 std::to_string(place.right - place.left) + "x" +
+                 std::to_string(place.bottom - place.top));
+  Say("on_screen", place.left >= area.left && place.top >= area.top && place.right <= area.right &&
+                       place.bottom <= area.bottom);
+
+  HWND edit = FindWindowExW(box, nullptr, L"Edit", nullptr);
+  if (!edit) {
+    Say("text", "none");
+    return 0;
+  }
+  const std::wstring text = ControlText(edit);
+  if (!WriteFile(Narrow(file), Narrow(text).data(), Narrow(text).size())) {
+    std::fprintf(stderr, "tv_wine_probe: cannot write %s\n", Narrow(file).c_str());
+    return 1;
+  }
+  // The control's own lines: as many as the text's unless it wrapped some.
+  const auto lines = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+  Say("lines", lines);
+  Say("scroll", (GetWindowLongPtrW(edit, GWL_STYLE) & WS_VSCROLL) != 0);
+  RECT client{};
+  GetClientRect(edit, &client);
+  const auto lineStart = [edit](int line) {
+    return static_cast<std::size_t>(SendMessageW(edit, EM_LINEINDEX, line, 0));
+  };
+  // The first line in view, and whether the last one is in view too.
+  Say("first_line", SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+  if (lines > 1) {
+    const int step = CharacterAt(edit, lineStart(1)).y - CharacterAt(edit, lineStart(0)).y;
+    const int last = CharacterAt(edit, lineStart(lines - 1)).y;
+    Say("last_line_shown", last >= 0 && last + step <= client.bottom);
+  }
+  // Where each line's second column starts, after its tab: one place for
+  // all of them when the columns line up.
+  std::set<int> columns;
+  for (int line = 0; line < lines; ++line) {
+    const std::size_t start = lineStart(line);
+    const auto length = static_cast<std::size_t>(SendMessageW(edit, EM_LINELENGTH, start, 0));
+    const std::size_t tab = text.find(L'\t', start);
+    if (tab != text.npos && tab + 1 < start + length)
+      columns.insert(static_cast<int>(CharacterAt(edit, tab + 1).x));
+  }
+  std::string places;
+  for (const int x : columns) {
+    if (!places.empty()) places += ',';
+    places += std::to_string(x);
+  }
+  Say("columns", places.empty() ? "none" : places);
+
+  // The font the front end takes for this text on this system, and what
+  // it lacks of it.
+  const platform::win32::THelpFont font = platform::win32::ChooseHelpFont(
+      text, platform::win32::HelpFontsFor(view::GameFont), GetDpiForWindow(game));
+  if (HDC dc = CreateCompatibleDC(nullptr); dc && font.Font) {
+    HGDIOBJ old = SelectObject(dc, font.Font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    Say("face", Narrow(face));
+  }
+  Say("missing", font.Missing);
+  if (font.Font) DeleteObject(font.Font);
+  return 0;
+}
+
+// As a player drags the box aside by its caption: beside the game's
+// window, on the side with room.
+int HelpAside() {
+  HWND game = GameWindow();
+  HWND box = game ? HelpBox(game) : nullptr;
+  if (!box) {
+    std::fprintf(stderr, "tv_wine_probe: no help box\n");
+    return 1;
+  }
+  RECT under{}, place{};
+  GetWindowRect(game, &under);
+  GetWindowRect(box, &place);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(game, MONITOR_DEFAULTTONEAREST), &monitor);
+  const int width = place.right - place.left;
+  const int x =
+      under.right + 8 + width <= monitor.rcMonitor.right ? under.right + 8 : under.left - 8 - width;
+  SetWindowPos(box, nullptr, x, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: tv_wine_probe window | minimise | restore | menu | gdi | exe PATH | fonts "
-               "DIR | handlers | drag-monitors | icon-mask | close | dialogs | processes NAME | "
-               "hold PATH\n");
+  std::fprintf(
+      stderr,
+      "usage: tv_wine_probe window | minimise | restore | menu | gdi | exe PATH | fonts "
+      "DIR | handlers | drag-monitors | icon-mask | pointer | help FILE | help-aside | close | "
+      "dialogs | processes NAME | hold PATH\n");
   return 2;
 }
 
@@ -494,6 +654,9 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"handlers" && argc == 2) return probe::Handlers();
   if (command == L"drag-monitors" && argc == 2) return probe::DragAcrossMonitors();
   if (command == L"icon-mask" && argc == 2) return probe::IconMask();
+  if (command == L"pointer" && argc == 2) return probe::Pointer();
+  if (command == L"help" && argc == 3) return Help(argv[2]);
+  if (command == L"help-aside" && argc == 2) return HelpAside();
   if (command == L"close" && argc == 2) return Close();
   if (command == L"dialogs" && argc == 2) return Dialogs();
   if (command == L"processes" && argc == 3) return Processes(argv[2]);
