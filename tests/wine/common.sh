@@ -1,7 +1,8 @@
-# shellcheck shell=bash disable=SC2034,SC2154  # sets variables for the caller, and reads its windows, work and scratch
-# Sourced by the Wine suites (run.sh, desktop.sh) after frames.sh: the
-# programs of the Windows build, a Wine prefix of the run's own, its
-# clean-up, the probe, and where the installer puts the game.
+# shellcheck shell=bash disable=SC2034,SC2154  # sets variables for the caller, and reads its windows, work, scratch, controls and artifacts
+# Sourced by the Wine suites (run.sh, desktop.sh, pointer.sh) after
+# frames.sh: the programs of the Windows build, a Wine prefix of the run's
+# own, its clean-up, the probe, where the installer puts the game, and the
+# game's help box.
 
 # absolute PATH: PATH from the root. Wine wants absolute paths (its prefix,
 # and Z: paths to the host's files).
@@ -113,4 +114,47 @@ installed_places() {
   programs=$home/AppData/Local/Programs/Tilvornade
   shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tilvornade.lnk"
   key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tilvornade'
+}
+
+# help_shown: the game's help box is up; its report in $scratch/help.out,
+# its text in $scratch/help.txt.
+help_shown() {
+  run_probe help "$(winpath "$scratch/help.txt")" >"$scratch/help.out" 2>/dev/null &&
+    grep -qx 'help=shown' "$scratch/help.out"
+}
+help_gone() { run_probe help "$(winpath "$scratch/help.txt")" | grep -qx 'help=none'; }
+help_value() { sed -n "s/^$1=//p" "$scratch/help.out"; }
+# expect_help WHAT: F1 has opened the help box; it holds every character of
+# the controls in lines of their own, its second column lined up, in a font
+# with a glyph for each, with the information icon and OK, wholly on the
+# screen, and the game's window takes nothing meanwhile. A picture of the
+# screen is kept in artifacts as help-WHAT.png.
+expect_help() {
+  local what=$1 shown wanted
+  until_true 150 help_shown || fail "$what: no help box within 15 s after F1: $(cat "$scratch/help.out")"
+  [[ $(help_value title) == "$game_name" ]] || fail "$what: the help box's title is '$(help_value title)'"
+  [[ $(help_value game_enabled) == 0 ]] || fail "$what: the game's window takes input under the help box"
+  [[ $(help_value icon) == 1 && $(help_value button) == OK ]] ||
+    fail "$what: icon $(help_value icon), button '$(help_value button)'"
+  [[ $(help_value on_screen) == 1 ]] || fail "$what: the help box at $(help_value box) is not wholly on the screen"
+  shown=$(tr -d ' \t\r\n' <"$scratch/help.txt") wanted=$(tr -d ' \t\r\n' <"$controls")
+  [[ -n $wanted && $shown == "$wanted" ]] || fail "$what: the help box shows: $(head -c 300 "$scratch/help.txt")"
+  [[ $(help_value lines) == $(wc -l <"$controls") ]] ||
+    fail "$what: the help box has $(help_value lines) lines, the controls $(wc -l <"$controls")"
+  [[ $(help_value first_line) == 0 ]] || fail "$what: the help box opens at line $(help_value first_line)"
+  [[ $(help_value last_line_shown) == 1 || $(help_value scroll) == 1 ]] ||
+    fail "$what: some lines are cut off and there is no scroll bar"
+  [[ $(help_value columns) =~ ^[0-9]+$ ]] ||
+    fail "$what: the second column starts at x = $(help_value columns), not at one place"
+  [[ $(help_value missing) == 0 ]] ||
+    fail "$what: the help's font $(help_value face) lacks $(help_value missing) of its characters"
+  [[ -z $artifacts ]] || import -silent -window root "$artifacts/help-$what.png" ||
+    fail "$what: cannot take a picture of the help box"
+  pass "$what: the help box at $(help_value box) shows every character of the controls in $(help_value lines) lines, the second column at x = $(help_value columns), in $(help_value face), scroll bar $(help_value scroll), the game's window disabled"
+}
+# close_help WHAT KEY: KEY closes the help box.
+close_help() {
+  xdotool key "$2"
+  until_true 100 help_gone || fail "$1: $2 did not close the help box"
+  pass "$1: $2 closed the help box"
 }

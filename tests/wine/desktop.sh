@@ -8,7 +8,11 @@
 #   2. keys in the virtual desktop: after a lone Alt and a lone F10 the
 #      arrows still move the cursor, Alt+Space opens the system menu, Alt+F4
 #      ends the game with exit code 0;
-#   3. the installer and the uninstaller while the game runs, silently and
+#   3. the pointer in the virtual desktop: the [mouse] game of pointer.steps
+#      to CLEAR (a drag let go on the desktop's own window keeps the piece),
+#      and F1's box dragged aside by its caption, the frame behind it as it
+#      was;
+#   4. the installer and the uninstaller while the game runs, silently and
 #      interactively, and while its .exe cannot be written or removed.
 #   desktop.sh WINDOWS_BUILD RENDER_KEYS WORK_DIR [ARTIFACT_DIR]
 # WINDOWS_BUILD is the cross build (platform/win32/build.sh), RENDER_KEYS
@@ -137,7 +141,81 @@ game_pid=''
 [[ $status == 0 ]] || fail "the game ended with exit code $status after Alt+F4"
 pass "Alt+F4 ends the game with exit code 0"
 
-# ---- 3. The installer and the uninstaller ------------------------------------
+# ---- 3. The pointer in the virtual desktop -----------------------------------
+
+# The desktop is one X window: each event goes to the screen point of the
+# game's client area. A point outside that lies on the desktop's own
+# window, which would take the release of a drag let go there but for the
+# game's capture.
+send_pointer() {
+  local event button x y count notch
+  local -a words
+  for event; do
+    read -ra words <<<"$event"
+    case ${words[0]} in
+      down | up) x=${words[2]} y=${words[3]} ;;
+      move) x=${words[1]} y=${words[2]} ;;
+      wheel)
+        x=${words[2]} y=${words[3]}
+        ((words[1] % 120 == 0)) || fail "xdotool turns the wheel by whole notches only, not ${words[1]}"
+        ;;
+      *) fail "not a pointer event: $event" ;;
+    esac
+    xdotool mousemove $((client_x + x)) $((client_y + y))
+    button=1
+    [[ ${words[1]} == right ]] && button=3
+    case ${words[0]} in
+      down) xdotool mousedown "$button" ;;
+      up) xdotool mouseup "$button" ;;
+      wheel)
+        count=$((words[1] / 120)) notch=4
+        ((count < 0)) && count=$((-count)) notch=5
+        xdotool click --repeat "$count" --delay 30 "$notch"
+        ;;
+    esac
+    codes+=("$event")
+  done
+}
+start_game "$game"
+client_x=$((desktop_x + $(probe_value client_left))) client_y=$((desktop_y + $(probe_value client_top)))
+codes=() frame_session=desktop-pointer
+expect_frame "title"
+play_pointer_steps mouse
+pass "the [mouse] game in the virtual desktop reached CLEAR, every frame equal to the reference"
+
+# F1's box, dragged aside by the caption Wine draws here: the frame behind
+# it is as it was; Escape closes it, and the game takes taps and keys again.
+controls=$windows/controls/controls.txt
+need_files "$controls"
+xdotool key F1
+codes+=(112)
+expect_help "desktop"
+# The caption near its left end (the pointer must stay on the desktop), to
+# where the box's left edge clears the game's client area, in steps a hand
+# would make.
+IFS=', x' read -r box_left box_top _ <<<"$(help_value box)"
+grab_x=$((desktop_x + box_left + 40)) grab_y=$((desktop_y + box_top + 8))
+shift_x=$((client_x + width + 16 - desktop_x - box_left))
+xdotool mousemove "$grab_x" "$grab_y" mousedown 1
+for ((i = 1; i <= 10; i++)); do
+  xdotool mousemove $((grab_x + shift_x * i / 10)) "$grab_y"
+  sleep 0.05
+done
+sleep 0.2
+xdotool mouseup 1
+help_shown || fail "the help box went while it was dragged"
+IFS=', x' read -r box_left _ <<<"$(help_value box)"
+((desktop_x + box_left >= client_x + width)) ||
+  fail "the help box dragged by its caption is at $(help_value box), still over the game's client area"
+expect_frame "frame-behind-help"
+close_help "desktop" Escape
+send_pointer "down left 180 200" "up left 180 200"
+expect_frame "tap-after-help"
+step "key-after-help" "Return=13"
+end_game
+pass "F1 in the virtual desktop: the box dragged off the game's window shows the frame as it was; after Escape the game takes taps and keys"
+
+# ---- 4. The installer and the uninstaller ------------------------------------
 
 installed_places
 version=$(sed -n 's/.*tilvornade-\(.*\)-setup\.exe$/\1/p' <<<"$setup")
