@@ -66,7 +66,8 @@ struct THelpBox {
   HFONT font = nullptr;
   std::wstring text;  // ColumnsAsTabs
   int lineHeight = 1, visibleLines = 1;
-  int column = 0;  // pixels from a line's start to its second column
+  int column = 0;     // pixels from a line's start to its second column
+  int textWidth = 0;  // of the longest line, with room for rounding
   bool scroll = false;
 };
 
@@ -113,6 +114,8 @@ void Measure(THelpBox& box) {
   }
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
+  // The text control rounds the tab stop to its own units.
+  box.textWidth = longest + 2 * metrics.tmAveCharWidth;
 
   // The frame, the margins, the icon and the button around the text.
   RECT frame{0, 0, 0, 0};
@@ -123,8 +126,8 @@ void Measure(THelpBox& box) {
   const int roomY = box.area.bottom - box.area.top - aroundY;
   const int lineCount = static_cast<int>(lines.size());
   box.visibleLines = std::clamp(roomY / box.lineHeight, 1, lineCount);
-  box.scroll = box.visibleLines < lineCount ||
-               longest + aroundX + 2 * metrics.tmAveCharWidth > box.area.right - box.area.left;
+  box.scroll =
+      box.visibleLines < lineCount || box.textWidth + aroundX > box.area.right - box.area.left;
 }
 
 // The text control's tab stop: EM_SETTABSTOPS takes dialog template units,
@@ -159,27 +162,13 @@ void LayOut(HWND dialog, const THelpBox& box) {
 
   RECT buttonSize{0, 0, 50, 14};  // a push button's size in dialog units
   MapDialogRect(dialog, &buttonSize);
-  HDC dc = GetDC(text);
-  HGDIOBJ old = SelectObject(dc, box.font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  int longest = 0;
-  for (const std::wstring_view line : Lines(box.text)) {
-    const DWORD extent =
-        GetTabbedTextExtentW(dc, line.data(), static_cast<int>(line.size()), 1, &box.column);
-    longest = std::max<int>(longest, LOWORD(extent));
-  }
-  SelectObject(dc, old);
-  ReleaseDC(text, dc);
-
   RECT outer{}, inner{};
   GetWindowRect(dialog, &outer);
   GetClientRect(dialog, &inner);
   const int frameX = (outer.right - outer.left) - inner.right;
   const int frameY = (outer.bottom - outer.top) - inner.bottom;
   const int textLeft = 2 * margin + iconSide;
-  // Slack for the control's own rounding of the tab stop.
-  int textWidth = longest + 2 * metrics.tmAveCharWidth;
+  int textWidth = box.textWidth;
   if (box.scroll) textWidth += GetSystemMetrics(SM_CXVSCROLL);
   textWidth = std::min(textWidth, areaWidth - frameX - textLeft - margin);
   const int textHeight = box.visibleLines * box.lineHeight;
