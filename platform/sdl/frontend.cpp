@@ -142,6 +142,92 @@ void CloseWindow(TState& s) {
   s.window = nullptr;
 }
 
+// The window's size in pixels, and how SDL is to make it.
+struct TWindowSize {
+  int Width = 0, Height = 0;
+  Uint32 Flags = SDL_WINDOW_HIDDEN;
+};
+
+// A Wayland compositor scales every window by its output's whole factor;
+// at that many pixels a point the frame stays sharp. Elsewhere the window
+// is that many times the size.
+TWindowSize SizeAndScale(TState& s, const TWindowDesc& desc, int display) {
+  TWindowSize size{desc.ClientWidth, desc.ClientHeight};
+  if (s.wayland) {
+    size.Flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  } else {
+    s.scale = QueryScaleFactor(display, desc.ClientWidth, desc.ClientHeight);
+    size.Width *= s.scale;
+    size.Height *= s.scale;
+  }
+  return size;
+}
+
+// Where the whole window would not fit, nearer; the frame is not known
+// yet (see CheckPlacement).
+TPoint Placement(TState& s, const TWindowDesc& desc, const TWindowSize& size, int display) {
+  TPoint place{desc.Left, desc.Top};
+  s.placed = true;
+  if (!s.wayland && SDL_GetDisplayUsableBounds(display, &s.area) == 0) {
+    place = PlaceWindow(desc.Left, desc.Top, size.Width, size.Height, s.area.x, s.area.y, s.area.w,
+                        s.area.h);
+    s.placed = false;
+  }
+  return place;
+}
+
+// The window's own surface, or, where it has none, nullptr and one of
+// SDL's renderers; where nothing can draw into the window, it goes again
+// and the player is told what display would do.
+SDL_Surface* SurfaceOrRenderer(TState& s, const TWindowDesc& desc) {
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+  if (surface) return surface;
+  const std::string why = SDL_GetError();
+  const std::string errors = OpenRenderer(s, desc.ClientWidth, desc.ClientHeight);
+  if (!errors.empty()) {
+    const Uint32 format = SDL_GetWindowPixelFormat(s.window);
+    const int bits = format == SDL_PIXELFORMAT_UNKNOWN ? 0 : SDL_BITSPERPIXEL(format);
+    CloseWindow(s);
+    const std::string depth =
+        (bits > 0 ? std::to_string(bits) + "-bit colour" : std::string("colour")) + " format";
+    throw EPlatformError("cannot show the game on this display: nothing can draw into its " +
+                         depth + " (window surface: " + (why.empty() ? "none" : why) + errors +
+                         "). Use a display with 16, 24 or 30-bit colour.");
+  }
+  // On Wayland the renderer's pixels a point are the compositor's factor.
+  if (s.wayland) {
+    int points = 0, pixels = 0;
+    SDL_GetWindowSize(s.window, &points, nullptr);
+    SDL_GetRendererOutputSize(s.renderer, &pixels, nullptr);
+    s.scale = points > 0 && pixels >= points ? pixels / points : 1;
+  }
+  return nullptr;
+}
+
+void SetIcon(SDL_Window* window, const TWindowDesc& desc) {
+  if (!desc.Icon || desc.IconSize <= 0) return;
+  // SDL only reads the pixels; the cast does not let it write them.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(desc.Icon), desc.IconSize, desc.IconSize, 32, desc.IconSize * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (icon) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
+// Paints the form colour before the first frame so nothing else flashes.
+// A fill that fails leaves only that colour out: the first frame follows.
+void FirstFill(TState& s, SDL_Surface* surface, TColor color) {
+  if (surface) {
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, RedOf(color), GreenOf(color), BlueOf(color)));
+  } else {
+    SDL_SetRenderDrawColor(s.renderer, RedOf(color), GreenOf(color), BlueOf(color), 255);
+    SDL_RenderClear(s.renderer);
+  }
+}
+
 // Once the window manager has framed the window, a window that sticks out
 // of the usable area moves as little as needed, frame included.
 void CheckPlacement(TState& s) { s.placed = KeepFramedWindowOnArea(s.window, s.area); }
@@ -219,75 +305,16 @@ void OpenWindow(const TWindowDesc& desc, TWindowEvents events) {
   TState& s = State();
   s.events = std::move(events);
   const int display = 0;
-  Uint32 flags = SDL_WINDOW_HIDDEN;
-  int width = desc.ClientWidth, height = desc.ClientHeight;
-  // A Wayland compositor scales every window by its output's whole factor;
-  // at that many pixels a point the frame stays sharp. Elsewhere the window
-  // is that many times the size.
-  if (s.wayland) {
-    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-  } else {
-    s.scale = QueryScaleFactor(display, desc.ClientWidth, desc.ClientHeight);
-    width *= s.scale;
-    height *= s.scale;
-  }
-  // Where the whole window would not fit, nearer; the frame is not known
-  // yet (see CheckPlacement).
-  TPoint place{desc.Left, desc.Top};
-  s.placed = true;
-  if (!s.wayland && SDL_GetDisplayUsableBounds(display, &s.area) == 0) {
-    place = PlaceWindow(desc.Left, desc.Top, width, height, s.area.x, s.area.y, s.area.w, s.area.h);
-    s.placed = false;
-  }
-  s.window = SDL_CreateWindow(desc.Caption.c_str(), place.X, place.Y, width, height, flags);
+  const TWindowSize size = SizeAndScale(s, desc, display);
+  const TPoint place = Placement(s, desc, size, display);
+  s.window =
+      SDL_CreateWindow(desc.Caption.c_str(), place.X, place.Y, size.Width, size.Height, size.Flags);
   if (!s.window) throw EPlatformError(std::string("cannot create the window: ") + SDL_GetError());
-
-  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
-  if (!surface) {
-    const std::string why = SDL_GetError();
-    const std::string errors = OpenRenderer(s, desc.ClientWidth, desc.ClientHeight);
-    if (!errors.empty()) {
-      const Uint32 format = SDL_GetWindowPixelFormat(s.window);
-      const int bits = format == SDL_PIXELFORMAT_UNKNOWN ? 0 : SDL_BITSPERPIXEL(format);
-      CloseWindow(s);
-      const std::string depth =
-          (bits > 0 ? std::to_string(bits) + "-bit colour" : std::string("colour")) + " format";
-      throw EPlatformError("cannot show the game on this display: nothing can draw into its " +
-                           depth + " (window surface: " + (why.empty() ? "none" : why) + errors +
-                           "). Use a display with 16, 24 or 30-bit colour.");
-    }
-    if (s.wayland) {
-      int points = 0, pixels = 0;
-      SDL_GetWindowSize(s.window, &points, nullptr);
-      SDL_GetRendererOutputSize(s.renderer, &pixels, nullptr);
-      s.scale = points > 0 && pixels >= points ? pixels / points : 1;
-    }
-  }
-
+  SDL_Surface* surface = SurfaceOrRenderer(s, desc);
   // Set once the window is final: SDL's GL renderer makes the window anew.
-  if (desc.Icon && desc.IconSize > 0) {
-    // SDL only reads the pixels; the cast does not let it write them.
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(desc.Icon), desc.IconSize, desc.IconSize, 32, desc.IconSize * 4,
-        SDL_PIXELFORMAT_ARGB8888);
-    if (icon) {
-      SDL_SetWindowIcon(s.window, icon);
-      SDL_FreeSurface(icon);
-    }
-  }
-
+  SetIcon(s.window, desc);
   s.pointer.emplace(SDL_GetWindowID(s.window), s.wayland, s.scale);
-
-  // Paint the form colour before the first frame so nothing else flashes.
-  if (surface) {
-    SDL_FillRect(
-        surface, nullptr,
-        SDL_MapRGB(surface->format, RedOf(desc.Color), GreenOf(desc.Color), BlueOf(desc.Color)));
-  } else {
-    SDL_SetRenderDrawColor(s.renderer, RedOf(desc.Color), GreenOf(desc.Color), BlueOf(desc.Color),
-                           255);
-    SDL_RenderClear(s.renderer);
-  }
+  FirstFill(s, surface, desc.Color);
 }
 
 SDL_Window* GameWindow() { return State().window; }
@@ -305,17 +332,23 @@ void Present(const TCanvas& frame) {
 
 namespace {
 
+// Every step of showing a frame that SDL refuses ends the same way: the
+// game is told it cannot show its frames (see Present).
+[[noreturn]] void CannotShowFrame() {
+  throw EPlatformError(std::string("cannot show the frame: ") + SDL_GetError());
+}
+
 void ShowFrame(TState& s, const TCanvas& frame) {
   if (s.renderer) {
     if (SDL_UpdateTexture(s.texture, nullptr, frame.Pixels(), frame.Width() * 4) != 0 ||
         SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr) != 0) {
-      throw EPlatformError(std::string("cannot show the frame: ") + SDL_GetError());
+      CannotShowFrame();
     }
     SDL_RenderPresent(s.renderer);
     return;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
-  if (!surface) throw EPlatformError(std::string("cannot show the frame: ") + SDL_GetError());
+  if (!surface) CannotShowFrame();
   if (s.scale == 1 && surface->format->format == SDL_PIXELFORMAT_XRGB8888 &&
       !SDL_MUSTLOCK(surface)) {
     CopyRows(frame, surface);
@@ -330,18 +363,22 @@ void ShowFrame(TState& s, const TCanvas& frame) {
       s.frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(
           const_cast<TColor*>(frame.Pixels()), frame.Width(), frame.Height(), 32, frame.Width() * 4,
           SDL_PIXELFORMAT_XRGB8888);
-      if (!s.frameSurface)
-        throw EPlatformError(std::string("cannot show the frame: ") + SDL_GetError());
+      if (!s.frameSurface) CannotShowFrame();
     }
     SDL_Rect dst{0, 0, frame.Width() * s.scale, frame.Height() * s.scale};
-    // Whole-factor nearest-neighbour scaling keeps the pixels sharp.
-    if (s.scale == 1) {
-      SDL_BlitSurface(s.frameSurface, nullptr, surface, &dst);
-    } else {
-      SDL_BlitScaled(s.frameSurface, nullptr, surface, &dst);
-    }
+    // Whole-factor nearest-neighbour scaling keeps the pixels sharp. A blit
+    // SDL refuses (a surface locked, a pair of formats it cannot convert)
+    // would leave the window showing an older frame than the game's.
+    const int blitted = s.scale == 1 ? SDL_BlitSurface(s.frameSurface, nullptr, surface, &dst)
+                                     : SDL_BlitScaled(s.frameSurface, nullptr, surface, &dst);
+    if (blitted != 0) CannotShowFrame();
   }
-  SDL_UpdateWindowSurface(s.window);
+  // SDL 2.26 refuses the update only for a surface gone stale since it was
+  // taken just above (a resize, which cannot come in between: no event is
+  // read meanwhile) or where its driver cannot put the pixels on the
+  // screen; a minimised or hidden window takes the update as any other. So
+  // a refusal does not pass by itself and is reported like the others.
+  if (SDL_UpdateWindowSurface(s.window) != 0) CannotShowFrame();
 }
 
 }  // namespace
