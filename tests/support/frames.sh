@@ -340,7 +340,7 @@ send_pointer() {
         ;;
       *) fail "$pointer_steps: not a pointer event: $event" ;;
     esac
-    xdotool mousemove --window "$window" $((x * frame_factor)) $((y * frame_factor))
+    xdotool mousemove --window "$window" -- $((x * frame_factor)) $((y * frame_factor))
     case $verb in
       down) xdotool mousedown "$button" ;;
       up) xdotool mouseup "$button" ;;
