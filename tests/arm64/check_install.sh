@@ -8,7 +8,8 @@ set -euo pipefail
 [[ $# -eq 4 ]] || { sed -n '2,7p' "$0" >&2; exit 2; }
 cmake=$1 gamesdir=$4
 declare -A build_dir=([native]=$2 [arm64]=$3)
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/support/verdicts.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdicts.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

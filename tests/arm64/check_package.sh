@@ -15,10 +15,8 @@ src=$1 out=$2 amd64_dir=$3 version=$4
 # shellcheck source=tools/packages.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/packages.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=tests/support/verdicts.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdicts.sh"
 for tool in dpkg-buildpackage dpkg-checkbuilddeps dpkg-deb lintian hardening-check readelf file \
   apt-get aarch64-linux-gnu-g++; do
   command -v "$tool" >/dev/null || fail "$tool not found (dev.sh installs it)"

@@ -8,7 +8,7 @@
 # kept there, and on a failure the expected and the actual picture.
 set -euo pipefail
 # Brings xvfb.sh's helpers too.
-# shellcheck source=/dev/null
+# shellcheck source=tests/support/frames.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
 
 arguments 3 4 $#
@@ -29,20 +29,20 @@ stop_on_exit cover_pid game_pid xvfb_pid
 
 # ---- Start-up without a usable display -------------------------------------
 
-# check_no_display WHAT WORDS ENV-ARGS...: the game must end by itself,
-# non-zero, with a message on standard error that contains WORDS.
+# check_no_display WHAT TEXT ENV-ARGS...: the game must end by itself,
+# non-zero, with a message on standard error that contains TEXT.
 check_no_display() {
-  local what=$1 words=$2 status=0
+  local what=$1 text=$2 status=0
   shift 2
   timeout 60 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" "$game" \
     >"$scratch/nodisplay.out" 2>"$scratch/nodisplay.err" </dev/null || status=$?
   [[ $status -ne 124 ]] || fail "$what: the game did not end within 60 s"
   [[ $status -ne 0 ]] || fail "$what: the game ended with exit code 0"
-  grep -qF -- "$words" "$scratch/nodisplay.err" ||
-    fail "$what: no message with \"$words\" on stderr (got: $(cat "$scratch/nodisplay.err"))"
+  grep -qF -- "$text" "$scratch/nodisplay.err" ||
+    fail "$what: no message with \"$text\" on stderr (got: $(cat "$scratch/nodisplay.err"))"
   ! grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:' "$scratch/nodisplay.err" ||
     fail "$what: sanitizer report: $(cat "$scratch/nodisplay.err")"
-  pass "$what: exit code $status, stderr: $(grep -F -- "$words" "$scratch/nodisplay.err" | head -n 1)"
+  pass "$what: exit code $status, stderr: $(grep -F -- "$text" "$scratch/nodisplay.err" | head -n 1)"
 }
 check_no_display "start without DISPLAY" "DISPLAY" -u DISPLAY
 
@@ -57,7 +57,6 @@ pass "Xvfb on $display"
 check_no_display "start on the missing screen $display.7" "$display.7" DISPLAY="$display.7"
 
 # Known keyboard settings: NumLock off, a quick auto-repeat.
-numlock() { [[ $(xset q) =~ Num\ Lock:\ +$1 ]]; }
 if numlock on; then xdotool key Num_Lock; fi
 numlock off || fail "cannot turn NumLock off"
 xset r on

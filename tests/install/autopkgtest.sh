@@ -10,10 +10,8 @@ src=$1 deb_dir=$2
 # shellcheck source=tools/packages.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/packages.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=tests/support/verdicts.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdicts.sh"
 if [[ $(id -u) -ne 0 ]]; then
   echo "not root: the autopkgtest is left out"
   exit 77

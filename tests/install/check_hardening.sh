@@ -6,10 +6,8 @@
 #   check_hardening.sh BINARY FORTIFIED(ON|OFF)
 set -euo pipefail
 binary=$1 fortified=$2
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=tests/support/verdicts.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdicts.sh"
 command -v hardening-check >/dev/null || fail "hardening-check not found: install devscripts"
 report=$(hardening-check "$binary" || true)
 echo "$report"

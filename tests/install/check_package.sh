@@ -13,10 +13,8 @@ src=$1 out=$2 expected=$3 app_id=$4 version=$5 summary=$6
 # shellcheck source=tools/packages.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/packages.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=tests/support/verdicts.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/verdicts.sh"
 for tool in dpkg-buildpackage dpkg-checkbuilddeps dpkg-deb dpkg-source dh lintian \
   hardening-check readelf file tar man lexgrog; do
   command -v "$tool" >/dev/null || fail "$tool not found (dev.sh installs it)"

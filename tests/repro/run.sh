@@ -21,10 +21,8 @@ source "$root/tools/packages.sh"
 src=$1 work=$2
 shift 2
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=tests/support/verdicts.sh
+source "$root/tests/support/verdicts.sh"
 for tool in faketime diffoscope cmp tar; do
   command -v "$tool" >/dev/null || fail "$tool not found (dev.sh installs it)"
 done

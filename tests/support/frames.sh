@@ -2,8 +2,8 @@
 # Sourced by the scripts that compare a real window with the
 # frames tv_render_keys draws without one (tests/e2e/run.sh, displays.sh,
 # tests/wine/run.sh): the game's facts, the keys sent so far, the reference
-# frame for them, waiting until the window shows it, and the steps they
-# all play (scenario.steps).
+# frame for them, waiting until the window shows it, the steps they all
+# play (scenario.steps), and NumLock's state.
 #
 # The caller sets:
 #   render_keys    the tv_render_keys binary
@@ -16,7 +16,7 @@
 # and may redefine expected_frame, window_matches, mismatch_detail and
 # send_pointer below.
 
-# shellcheck source=/dev/null
+# shellcheck source=tests/support/xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 # The steps the real-window tests share (play_steps).
 scenario_steps=$(dirname "${BASH_SOURCE[0]}")/scenario.steps
@@ -58,6 +58,9 @@ clean_up() {
   for name in "${groups_to_stop[@]}"; do stop_group "${!name}"; done
   rm -rf "${scratch:-}"
 }
+
+# numlock on|off: NumLock is on (off) on the display, as xset tells it.
+numlock() { [[ $(xset q) =~ Num\ Lock:\ +$1 ]]; }
 
 # private_display SCREEN: a private X server with one screen of that
 # geometry (as 1280x1024x24) for all that follows; sets xvfb_pid and DISPLAY.

@@ -1,6 +1,7 @@
+# shellcheck shell=bash disable=SC2034  # sets XVFB_PID, XVFB_DISPLAY and status for the caller
 # Sourced by the scripts that need a private X server (end-to-end, install
 # and start-up measurements): starting it, ending process groups, and the
-# verdicts of their checks.
+# verdicts of their checks (verdicts.sh), a failure with the game's output.
 #
 # start_private_xvfb DIR XVFB-ARGS...
 #   Starts Xvfb in a process group of its own on a display number it picks
@@ -41,19 +42,18 @@ stop_group() {
   wait "$pid" 2>/dev/null || true
 }
 
-# fail WHY / pass WHAT
+# fail WHY / pass WHAT (verdicts.sh)
 #   A check's verdict, prefixed with $check_label where the caller sets it.
-#   fail also shows $scratch/game.log, where the caller keeps the game's
-#   output, and ends the script with 1.
-fail() {
-  echo "FAIL: ${check_label:+$check_label: }$*" >&2
+#   A failure here also shows $scratch/game.log, where the caller keeps the
+#   game's output.
+# shellcheck source=tests/support/verdicts.sh
+source "$(dirname "${BASH_SOURCE[0]}")/verdicts.sh"
+fail_details() {
   if [[ -s ${scratch:-}/game.log ]]; then
     echo "--- game output:" >&2
     cat "$scratch/game.log" >&2
   fi
-  exit 1
 }
-pass() { echo "ok: ${check_label:+$check_label: }$*"; }
 
 # wait_exit PID SECONDS
 #   Waits up to SECONDS for the child PID to end and sets status to its exit
