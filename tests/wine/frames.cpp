@@ -1,7 +1,8 @@
 // The Linux half of the Wine tests' picture checks (tests/wine/run.sh).
 //
 //   tv_wine_frames gdi-frame OUT.rgb --keys FILE GDI_DIR
-//     The frame after the keys as it must look when the texts come from a
+//     The frame after the keys and pointer events of FILE (tools/events.h)
+//     as it must look when the texts come from a
 //     GDI font: the frame with no texts at all, then every text the frame
 //     draws, at its place, as GDI drew it (tv_wine_probe fonts GDI_DIR).
 //     The texts' places are found here, not written down: the frame is
@@ -27,7 +28,10 @@
 #include <vector>
 
 #include "game/game.h"
+#include "platform/forms.h"
+#include "platform/null/window.h"
 #include "platform/text.h"
+#include "tools/events.h"
 #include "view/renderer.h"
 #include "view/texts.h"
 #include "view/tiles.h"
@@ -35,23 +39,6 @@
 namespace {
 
 using platform::TColor;
-
-std::vector<std::uint16_t> ReadKeys(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::vector<std::uint16_t> keys;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line.substr(0, line.find('#')));
-    unsigned long code = 0;
-    while (words >> code) {
-      if (code > 0xFFFF) throw std::runtime_error("key code out of range in " + path);
-      keys.push_back(static_cast<std::uint16_t>(code));
-    }
-    if (!words.eof()) throw std::runtime_error("not a key code in " + path + ": " + line);
-  }
-  return keys;
-}
 
 int TextIndex(std::string_view utf8) {
   for (std::size_t i = 0; i < std::size(view::AllTexts); ++i) {
@@ -88,25 +75,21 @@ class TMarkerSource : public platform::TTextSource {
   int shown_;
 };
 
-// The visible image after the keys, drawn the way the window draws it.
-std::vector<TColor> Frame(const std::vector<std::uint16_t>& keys, TMarkerSource& source) {
-  game::ZeroGameState();
+// The visible image after the events, drawn the way the window draws it:
+// through the window on the null front end (tools/events.h).
+std::vector<TColor> Frame(const std::vector<tools::TEvent>& events, TMarkerSource& source) {
   platform::SetTextSource(&source);
-  view::THeadlessFrame frame;
-  view::DrawScreen();
-  for (std::uint16_t key : keys) {
-    game::HandleKey(key);
-    view::DrawScreen();
-  }
+  tools::PlayEvents(events);
   // The last frame once more with nothing cached, so every text it draws
   // comes to the source, in the order drawn. Drawing reads the state only.
   platform::SetTextSource(&source);
   source.order.clear();
   view::DrawScreen();
-  const platform::TCanvas& canvas = frame.Image2.Canvas();
+  const platform::TCanvas& canvas = *platform::frontend::ShownFrame();
   std::vector<TColor> pixels(
       canvas.Pixels(),
       canvas.Pixels() + static_cast<std::size_t>(canvas.Width()) * canvas.Height());
+  platform::Application->Terminate();
   platform::SetTextSource(nullptr);
   return pixels;
 }
@@ -117,7 +100,7 @@ struct TBox {
 };
 
 // Every text of the frame after the keys, in drawing order, with its box.
-std::vector<TBox> Boxes(const std::vector<std::uint16_t>& keys) {
+std::vector<TBox> Boxes(const std::vector<tools::TEvent>& keys) {
   TMarkerSource all(0, TMarkerSource::kNone);
   Frame(keys, all);
   std::vector<TBox> boxes;
@@ -164,7 +147,7 @@ std::string Hex(TColor c) {
   return text;
 }
 
-int GdiFrame(const std::string& out, const std::vector<std::uint16_t>& keys,
+int GdiFrame(const std::string& out, const std::vector<tools::TEvent>& keys,
              const std::string& dir) {
   std::map<std::string, std::pair<int, int>> sizes;
   {
@@ -263,9 +246,9 @@ int main(int argc, char** argv) {
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 5 && args[0] == "gdi-frame" && args[2] == "--keys")
-      return GdiFrame(args[1], ReadKeys(args[3]), args[4]);
+      return GdiFrame(args[1], tools::ReadEventFile(args[3]), args[4]);
     if (args.size() == 3 && args[0] == "boxes" && args[1] == "--keys") {
-      for (const TBox& b : Boxes(ReadKeys(args[2])))
+      for (const TBox& b : Boxes(tools::ReadEventFile(args[2])))
         std::printf("%d %d %d %d %d %s %s\n", b.index, b.x, b.y, b.width, b.height,
                     Hex(b.fg).c_str(), Hex(b.bg).c_str());
       return 0;
