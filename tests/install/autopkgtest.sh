@@ -26,8 +26,14 @@ was_installed=0
 dpkg-query -W -f='${Status}' tilvornade 2>/dev/null | grep -q 'install ok installed' &&
   was_installed=1
 cleanup() {
-  if [[ $was_installed == 0 ]]; then
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q purge tilvornade \
+  # The package, and the one autopkgtest makes to pull in the test's
+  # dependencies, should it be left behind.
+  local left=()
+  [[ $was_installed == 0 ]] && left+=(tilvornade)
+  dpkg-query -W -f='${Status}' autopkgtest-satdep 2>/dev/null | grep -q 'installed' &&
+    left+=(autopkgtest-satdep)
+  if ((${#left[@]})); then
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q purge "${left[@]}" \
       >"$scratch/purge.log" 2>&1 || cat "$scratch/purge.log" >&2
   fi
   rm -rf "$scratch"
