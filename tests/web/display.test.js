@@ -152,7 +152,7 @@ test('the canvas has the keys from the start, and a hint shows while it has not'
   // nothing in the game.
   for (const where of ['h1', '#focus-hint']) {
     await page.evaluate(() => document.getElementById('screen').blur());
-    assert.match(await page.$eval('#focus-hint', (e) => e.textContent), /click here, or anywhere beside the board/);
+    assert.match(await page.$eval('#focus-hint', (e) => e.textContent), /Keys lost: click here or beside the board/);
     await page.click(where);
     await h.press(page, enter);
     assert.deepEqual(await state(), { focused: true, hint: 'hidden', keys: [13] }, where);
@@ -161,6 +161,20 @@ test('the canvas has the keys from the start, and a hint shows while it has not'
   // The canvas draws no focus ring over the frame's edge.
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle), 'none');
   assert.deepEqual(await h.problems(page), []);
+  await page.close();
+});
+
+// On a small desktop window the controls stand beside the game at factor 1,
+// its column as wide as the frame: the hint below it is one short line.
+test('a 920 by 600 window: the controls beside the game, the hint under the frame', async () => {
+  const page = await h.newPage(suite.browser, { width: 920, height: 600, dpr: 1 });
+  await h.openGame(page, suite.server.url);
+  await h.settle(page);
+  const boxes = await page.evaluate(() => Object.fromEntries(['game', 'screen', 'focus-hint', 'side']
+    .map((id) => [id, document.getElementById(id).getBoundingClientRect().toJSON()])));
+  assert.equal(boxes.game.width, boxes.screen.width, 'the game column is wider than its frame');
+  assert.ok(boxes['focus-hint'].height < 40, `the hint takes ${boxes['focus-hint'].height} px`);
+  assert.equal(boxes.side.top, boxes.game.top, 'the controls went below the game');
   await page.close();
 });
 

@@ -57,7 +57,7 @@ test('the page\'s words say how the game is played: keys, mouse and touch', () =
   }
   // A click on the board plays now: the hint sends the player beside it.
   const focus = text(/<p id="focus-hint"[^>]*>([^<]*)<\/p>/, 'focus hint');
-  assert.match(focus, /not getting your keys: click here, or anywhere beside the board/);
+  assert.match(focus, /^Keys lost: click here or beside the board\.$/);
 });
 
 // Opens the game at `url` and plays a few keys against the reference.
