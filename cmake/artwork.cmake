@@ -13,6 +13,7 @@ foreach(size IN LISTS TILVORNADE_HICOLOR_SIZES)
 endforeach()
 list(APPEND TILVORNADE_ARTWORK
   "--ico|packaging/artwork/tilvornade.ico"
+  "--wizard|packaging/artwork/installer-wizard.bmp"
   "192|platform/web/icons/icon-192.png"
   "512|platform/web/icons/icon-512.png"
   "--maskable 512|platform/web/icons/icon-maskable-512.png")

@@ -7,6 +7,8 @@
 //                                         the middle 80 % circle (web app)
 //   tv_make_icon --ico OUT.ico            Windows: 16, 20, 24, 32, 40, 48 and
 //                                         64 as 32-bit images, 256 as PNG
+//   tv_make_icon --wizard OUT.bmp         the installer's Welcome and Finish
+//                                         picture: 164 by 314, 24-bit BMP
 // PNG is written by SDL2_image; nothing in the files depends on the time or
 // place of the build. Exit 1, writing nothing, on any fault.
 #include <SDL.h>
@@ -74,6 +76,31 @@ Image Maskable(int side) {
   for (int y = 0; y < drawn; ++y)
     for (int x = 0; x < drawn; ++x)
       out[static_cast<std::size_t>(y + at) * side + (x + at)] = icon[(y / factor) * n + x / factor];
+  return out;
+}
+
+// NSIS's Welcome and Finish pages show a picture of this size at 96 dpi.
+constexpr int kWizardWidth = 164, kWizardHeight = 314;
+
+// The 32 by 32 icon blown up by the largest whole factor that fits the
+// width, so every pixel stays a sharp square, centred on white.
+Image Wizard() {
+  const view::IconPixels& icon = view::IconArgb();
+  constexpr int n = view::IconSize;
+  constexpr std::uint32_t white = 0xFFFFFFFF;
+  const int factor = std::min(kWizardWidth, kWizardHeight) / n;
+  const int drawn = n * factor;
+  const int left = (kWizardWidth - drawn) / 2, top = (kWizardHeight - drawn) / 2;
+  Image out(static_cast<std::size_t>(kWizardWidth) * kWizardHeight, white);
+  for (int y = 0; y < drawn; ++y) {
+    for (int x = 0; x < drawn; ++x) {
+      const std::uint32_t pixel = icon[(y / factor) * n + x / factor];
+      // The icon's pixels are opaque or wholly transparent: a clear one is
+      // the page's white.
+      out[static_cast<std::size_t>(y + top) * kWizardWidth + (x + left)] =
+          (pixel >> 24) == 0 ? white : pixel;
+    }
+  }
   return out;
 }
 
@@ -189,6 +216,40 @@ Bytes Ico() {
   return file;
 }
 
+// A 24-bit BMP as Windows' LoadImage reads it: a BITMAPFILEHEADER, a
+// BITMAPINFOHEADER, rows bottom up, each padded to four bytes; no colour
+// space or resolution, so nothing but the pixels can differ.
+Bytes Bmp(const Image& pixels, int width, int height) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  const std::uint32_t offset = 14 + 40;
+  const std::uint32_t size =
+      static_cast<std::uint32_t>(stride) * static_cast<std::uint32_t>(height);
+  Bytes out;
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, offset + size);
+  Put32(out, 0);  // reserved
+  Put32(out, offset);
+  Put32(out, 40);
+  Put32(out, static_cast<std::uint32_t>(width));
+  Put32(out, static_cast<std::uint32_t>(height));
+  Put16(out, 1);
+  Put16(out, 24);
+  Put32(out, 0);  // BI_RGB
+  Put32(out, size);
+  for (int i = 0; i < 4; ++i) Put32(out, 0);
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * width + x];
+      out.push_back(static_cast<unsigned char>(pixel & 0xFF));
+      out.push_back(static_cast<unsigned char>((pixel >> 8) & 0xFF));
+      out.push_back(static_cast<unsigned char>((pixel >> 16) & 0xFF));
+    }
+    out.insert(out.end(), static_cast<std::size_t>(stride - width * 3), 0);
+  }
+  return out;
+}
+
 void Write(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -207,7 +268,8 @@ int Side(const char* text) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: tv_make_icon SIZE OUT.png | --maskable SIZE OUT.png | --ico OUT.ico\n");
+               "usage: tv_make_icon SIZE OUT.png | --maskable SIZE OUT.png | --ico OUT.ico | "
+               "--wizard OUT.bmp\n");
   return 1;
 }
 
@@ -218,6 +280,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--ico") {
       Write(args[1], Ico());
+    } else if (args.size() == 2 && args[0] == "--wizard") {
+      Write(args[1], Bmp(Wizard(), kWizardWidth, kWizardHeight));
     } else if (args.size() == 3 && args[0] == "--maskable") {
       const int side = Side(argv[2]);
       Write(args[2], Png(Maskable(side), side));
