@@ -60,7 +60,6 @@ private_display 1280x1024x24
 pass "Xvfb on $DISPLAY"
 xset r on
 xset r rate 250 30
-numlock() { [[ $(xset q) =~ Num\ Lock:\ +$1 ]]; }
 
 # ---- The .exe and the zip ---------------------------------------------------
 
