@@ -13,23 +13,16 @@ source "$here/../support/xvfb.sh"
 source "$here/../support/frames.sh"
 # shellcheck source=/dev/null
 source "$here/launch_entry.sh"
+# shellcheck source=tests/install/built_package.sh
+source "$here/built_package.sh"
 deb_dir=$1 check_title=$2 render_keys_tool=$3 app_id=$4
 
 if [[ $(id -u) -ne 0 ]]; then
   echo "not root: the apt install is left out"
   exit 77
 fi
-debs=("$deb_dir"/tilvornade_*.deb)
-[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "no single package in $deb_dir"
-deb=$(realpath "${debs[0]}")
-
+built_package "$deb_dir"
 scratch=$(mktemp -d)
-was_installed=0
-dpkg-query -W -f='${Status}' tilvornade 2>/dev/null | grep -q 'install ok installed' &&
-  was_installed=1
-apt_get() {
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q "$@"
-}
 cleanup() {
   end_launch
   # Leave the machine as it was: a package that was installed before stays.

@@ -12,19 +12,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tools/packages.sh"
 
 # shellcheck source=tests/support/verdicts.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/verdicts.sh"
+# shellcheck source=tests/install/built_package.sh
+source "$(dirname "${BASH_SOURCE[0]}")/built_package.sh"
 if [[ $(id -u) -ne 0 ]]; then
   echo "not root: the autopkgtest is left out"
   exit 77
 fi
 command -v autopkgtest >/dev/null || fail "autopkgtest not found (dev.sh installs it)"
-debs=("$deb_dir"/tilvornade_*.deb)
-[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "no single package in $deb_dir"
-deb=$(realpath "${debs[0]}")
-
+built_package "$deb_dir"
 scratch=$(mktemp -d)
-was_installed=0
-dpkg-query -W -f='${Status}' tilvornade 2>/dev/null | grep -q 'install ok installed' &&
-  was_installed=1
 cleanup() {
   # The package, and the one autopkgtest makes to pull in the test's
   # dependencies, should it be left behind.
@@ -33,8 +29,7 @@ cleanup() {
   dpkg-query -W -f='${Status}' autopkgtest-satdep 2>/dev/null | grep -q 'installed' &&
     left+=(autopkgtest-satdep)
   if ((${#left[@]})); then
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q purge "${left[@]}" \
-      >"$scratch/purge.log" 2>&1 || cat "$scratch/purge.log" >&2
+    apt_get purge "${left[@]}" >"$scratch/purge.log" 2>&1 || cat "$scratch/purge.log" >&2
   fi
   rm -rf "$scratch"
 }

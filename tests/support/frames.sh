@@ -296,28 +296,38 @@ expect_auto_repeat() {
   expect_frame "held-right-released"
 }
 
-# play_steps SECTION: the steps of SECTION in scenario.steps, one by one,
-# each with step; after each, after_step LABEL, which a caller may redefine
-# to check or keep more there.
-after_step() { :; }
-play_steps() {
-  local section=$1 line current='' played=0
-  local -a lines words
-  mapfile -t lines <"$scenario_steps" || fail "cannot read $scenario_steps"
+# section_lines FILE SECTION: sets section to the lines of [SECTION] in a
+# steps file, comments and empty lines left out; fails where it has none.
+section_lines() {
+  local file=$1 wanted=$2 line current=''
+  local -a lines
+  section=()
+  mapfile -t lines <"$file" || fail "cannot read $file"
   for line in "${lines[@]}"; do
     [[ $line =~ ^[[:space:]]*(#|$) ]] && continue
     if [[ $line =~ ^\[(.*)\]$ ]]; then
       current=${BASH_REMATCH[1]}
       continue
     fi
-    [[ $current == "$section" ]] || continue
+    [[ $current == "$wanted" ]] && section+=("$line")
+  done
+  ((${#section[@]} > 0)) || fail "$file: no steps in [$wanted]"
+}
+
+# play_steps SECTION: the steps of SECTION in scenario.steps, one by one,
+# each with step; after each, after_step LABEL, which a caller may redefine
+# to check or keep more there.
+after_step() { :; }
+play_steps() {
+  local line section
+  local -a words
+  section_lines "$scenario_steps" "$1"
+  for line in "${section[@]}"; do
     read -ra words <<<"$line"
     ((${#words[@]} >= 2)) || fail "$scenario_steps: a step without keys: $line"
     step "${words[@]}"
     after_step "${words[0]}"
-    played=$((played + 1))
   done
-  ((played > 0)) || fail "$scenario_steps: no steps in [$section]"
 }
 
 # send_pointer EVENT...: each EVENT (as in pointer.steps, in frame pixels) to
@@ -362,16 +372,10 @@ send_pointer() {
 # every event so far; after each step, after_step LABEL. Steps that change
 # nothing are compared too: a drag let go outside the window keeps the piece.
 play_pointer_steps() {
-  local section=$1 line current='' played=0 label events
-  local -a lines parts
-  mapfile -t lines <"$pointer_steps" || fail "cannot read $pointer_steps"
-  for line in "${lines[@]}"; do
-    [[ $line =~ ^[[:space:]]*(#|$) ]] && continue
-    if [[ $line =~ ^\[(.*)\]$ ]]; then
-      current=${BASH_REMATCH[1]}
-      continue
-    fi
-    [[ $current == "$section" ]] || continue
+  local line label events section
+  local -a parts
+  section_lines "$pointer_steps" "$1"
+  for line in "${section[@]}"; do
     label=${line%% *} events=${line#* }
     [[ $events != "$line" ]] || fail "$pointer_steps: a step without events: $line"
     IFS=';' read -ra parts <<<"$events"
@@ -379,7 +383,5 @@ play_pointer_steps() {
     send_pointer "${parts[@]}"
     expect_frame "$label"
     after_step "$label"
-    played=$((played + 1))
   done
-  ((played > 0)) || fail "$pointer_steps: no steps in [$section]"
 }
