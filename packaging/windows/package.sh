@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the two downloads of the Windows game from a built tilvornade.exe:
-#   package.sh NAME EXE ICON VERSION CONTROLS OUT_DIR
+#   package.sh NAME EXE ICON PICTURE VERSION CONTROLS OUT_DIR
 # NAME is the game's name (view/facts.txt): the folder, the installer's
 # product and README.txt's @GAME_NAME@.
+# PICTURE is the installer's Welcome and Finish picture, a BMP kept in
+# packaging/artwork.
 # CONTROLS is the controls table as plain text, made from the one source
 # (game/controls.txt); it takes the place of README.txt's @CONTROLS@ line.
 # OUT_DIR/tilvornade-VERSION-windows-x64.zip   the game, README.txt, LICENSE.txt
@@ -10,11 +12,12 @@
 # Texts get Windows line ends and README.txt a UTF-8 byte order mark, so
 # every Notepad shows its Japanese labels.
 set -euo pipefail
-usage='usage: package.sh NAME EXE ICON VERSION CONTROLS OUT_DIR'
-[[ $# -eq 6 ]] || { echo "$usage" >&2; exit 2; }
-name=$1 exe=$2 icon=$3 version=$4 controls=$5 out=$6
+usage='usage: package.sh NAME EXE ICON PICTURE VERSION CONTROLS OUT_DIR'
+[[ $# -eq 7 ]] || { echo "$usage" >&2; exit 2; }
+name=$1 exe=$2 icon=$3 picture=$4 version=$5 controls=$6 out=$7
 [[ $name =~ ^[A-Za-z0-9][A-Za-z0-9._-]*$ ]] || { echo "package.sh: the name '$name' cannot name a folder" >&2; exit 1; }
 [[ -s $controls ]] || { echo "package.sh: no controls table in $controls" >&2; exit 1; }
+[[ -s $picture ]] || { echo "package.sh: no installer picture in $picture" >&2; exit 1; }
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 for tool in makensis zip; do
@@ -48,6 +51,36 @@ rm -f "$zip_file"
 (cd "$out/stage" && TZ=UTC zip -q -X "$zip_file" "$name/" "$name/tilvornade.exe" \
   "$name/README.txt" "$name/LICENSE.txt")
 
-makensis -V2 -NOCD -DPRODUCT="$name" -DVERSION="$version" -DSTAGE="$stage" -DICON="$icon" \
-  -DNAMES="$root/platform/win32/resource.h" \
-  -DOUTFILE="$out/tilvornade-$version-setup.exe" "$here/tilvornade.nsi"
+# The installer's own inputs: the licence with each paragraph on one line,
+# so that the licence page wraps it to its own width and font, and what the
+# installed files take.
+work=$out/installer
+rm -rf "$work"
+mkdir -p "$work"
+awk '{ sub(/^[ \t]+/, ""); sub(/[ \t]+$/, "") }
+  $0 != "" { paragraph = paragraph == "" ? $0 : paragraph " " $0; next }
+  { if (paragraph != "") print paragraph; paragraph = ""; print "" }
+  END { if (paragraph != "") print paragraph }' "$root/LICENSE" | sed -e 's/$/\r/' >"$work/licence.txt"
+files_bytes=$(stat -c %s "$stage/tilvornade.exe" "$stage/README.txt" "$stage/LICENSE.txt" |
+  awk '{ n += $1 } END { print n }')
+
+# makensis NAME INSTALLED_KIB: the installer into $work/NAME.exe, a copy of
+# its uninstaller into $work/NAME-uninstall.exe.
+run_makensis() {
+  makensis -V2 -NOCD -DPRODUCT="$name" -DVERSION="$version" -DSTAGE="$stage" -DICON="$icon" \
+    -DNAMES="$root/platform/win32/resource.h" -DLICENCE="$work/licence.txt" -DPICTURE="$picture" \
+    -DINSTALLED_KIB="$2" -DUNINSTALLER_COPY="$work/$1-uninstall.exe" -DOUTFILE="$work/$1.exe" \
+    "$here/tilvornade.nsi"
+}
+# The uninstaller is the same whatever size the installer shows: a first
+# run measures it, the second shows the sum, in KiB rounded up.
+run_makensis measure 0
+uninstaller_bytes=$(stat -c %s "$work/measure-uninstall.exe")
+installed_kib=$(((files_bytes + uninstaller_bytes + 1023) / 1024))
+run_makensis final "$installed_kib"
+cmp -s "$work/measure-uninstall.exe" "$work/final-uninstall.exe" || {
+  echo "package.sh: the uninstaller changed with the size the installer shows" >&2
+  exit 1
+}
+mv "$work/final.exe" "$out/tilvornade-$version-setup.exe"
+rm "$work/measure.exe"
