@@ -8,12 +8,14 @@
 # and Z: paths to the host's files).
 absolute() { [[ $1 == /* ]] && printf '%s' "$1" || printf '%s/%s' "$PWD" "$1"; }
 
-# find_windows_programs: sets game, probe, setup and zip from windows, the
-# cross build, which must hold one installer and one zip.
+# find_windows_programs: sets game, probe, dialog_texts (the probe of the
+# installer's pages), setup and zip from windows, the cross build, which
+# must hold one installer and one zip.
 find_windows_programs() {
   local setups zips
   game=$windows/app/tilvornade.exe
   probe=$windows/tests/wine/probe/tv_wine_probe.exe
+  dialog_texts=$windows/tests/wine/probe/tv_wine_dialog_texts.exe
   shopt -s nullglob
   setups=("$windows"/packaging/windows/tilvornade-*-setup.exe)
   zips=("$windows"/packaging/windows/tilvornade-*-windows-x64.zip)
@@ -40,7 +42,10 @@ start_wine_run() {
   mkdir -p "$work"
   scratch=$(mktemp -d "$work/$1.XXXXXX")
   shift
-  export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # No menu entries or file types of the prefix's programs (the installer's
+  # shortcuts among them) mirrored into the host's own menus.
+  export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
   # Japanese names on Wine's command line and in its output.
   export LC_ALL=C.UTF-8
   unset DISPLAY WAYLAND_DISPLAY
@@ -104,16 +109,90 @@ expect_system_menu() {
 }
 
 # installed_places: sets programs (the folder the installer puts the game
-# in), shortcut (its Start-menu entry) and key (its entry among the
-# installed programs) for the prefix's user.
+# in), local_programs (its parent, %LOCALAPPDATA%\Programs), shortcut and
+# controls_link (its Start-menu entries), temp (the user's %TEMP%) and key
+# (its entry among the installed programs) for the prefix's user, and
+# win_programs, programs as Windows names it.
 installed_places() {
-  local user home
+  local user home links
   user=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
   [[ -n $user ]] || fail "no Windows user name"
   home=$WINEPREFIX/drive_c/users/$user
-  programs=$home/AppData/Local/Programs/Tilvornade
-  shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tilvornade.lnk"
+  local_programs=$home/AppData/Local/Programs
+  programs=$local_programs/Tilvornade
+  win_programs="C:\\users\\$user\\AppData\\Local\\Programs\\Tilvornade"
+  links="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+  shortcut="$links/Tilvornade.lnk"
+  controls_link="$links/Tilvornade controls.lnk"
+  temp=$(winepath -u "$(wine cmd /c 'echo %TEMP%' 2>/dev/null | tr -d '\r')" 2>/dev/null)
+  [[ -d $temp ]] || fail "no %TEMP% folder for $user: '$temp'"
   key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tilvornade'
+}
+
+# entry_value NAME: the value NAME of the uninstall entry exactly as the
+# registry holds it (spaces and quotes kept); empty where it is missing.
+entry_value() {
+  { wine reg query "$key" /v "$1" 2>/dev/null || true; } | tr -d '\r' |
+    sed -n "s/^    $1    REG_[A-Z_]*    //p"
+}
+
+# command_line LINE [setsid]: runs the Windows command line LINE as cmd runs
+# a line of a batch file: it reaches the program as it stands (a /D= path
+# with spaces unquoted, as NSIS wants it), and cmd waits for the program and
+# hands on its exit code. Sets status. With setsid it runs in the background
+# instead, in a process group of its own, and sets line_pid.
+command_line() {
+  printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$1" >"$scratch/line.cmd"
+  if [[ ${2:-} == setsid ]]; then
+    setsid wine cmd /c "$(winpath "$scratch/line.cmd")" >"$scratch/line.log" 2>&1 </dev/null &
+    line_pid=$!
+    return 0
+  fi
+  status=0
+  timeout 120 wine cmd /c "$(winpath "$scratch/line.cmd")" >"$scratch/line.log" 2>&1 || status=$?
+}
+# registered_command NAME [setsid]: command_line with the command the entry
+# holds as NAME (UninstallString, QuietUninstallString), exactly as written,
+# as Windows runs it.
+registered_command() {
+  local line
+  line=$(entry_value "$1")
+  [[ -n $line ]] || fail "the uninstall entry has no $1"
+  command_line "$line" "${2:-}"
+}
+
+# nsis_temp: the folders an installer or uninstaller keeps in %TEMP% while it
+# runs (its plugins, nsXXXX.tmp; the uninstaller's copy of itself,
+# ~nsuN.tmp), one a line.
+nsis_temp() { find "$temp" -mindepth 1 -maxdepth 1 \( -name 'ns*.tmp' -o -name '~nsu*.tmp' \) -printf '%f\n'; }
+
+# left_after_uninstall FOLDER...: what of the installed folder, of the
+# folders FOLDER... and of the uninstaller's folders in %TEMP% is still
+# there, in one line; empty once all of it has gone.
+left_after_uninstall() {
+  local folder
+  for folder in "$programs" "$@"; do
+    [[ ! -e $folder ]] || printf '%s ' "${folder#"$WINEPREFIX/"}"
+  done
+  nsis_temp | tr '\n' ' '
+}
+
+# expect_cleaned_up WHAT FOLDER...: the installed folder, the folders
+# FOLDER... and the uninstaller's folders in %TEMP% all go within 3 s of the
+# uninstaller's end (call it as soon as it has ended); sets cleaned_ms, how
+# long that took.
+expect_cleaned_up() {
+  local what=$1 began now left
+  shift
+  began=$(date +%s%3N)
+  while true; do
+    left=$(left_after_uninstall "$@")
+    now=$(date +%s%3N)
+    [[ -n $left ]] || break
+    ((now - began <= 3000)) || fail "$what: 3 s after the uninstaller ended, these are left: $left"
+    sleep 0.1
+  done
+  cleaned_ms=$((now - began))
 }
 
 # help_shown: the game's help box is up; its report in $scratch/help.out,

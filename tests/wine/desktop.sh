@@ -12,8 +12,11 @@
 #      to CLEAR (a drag let go on the desktop's own window keeps the piece),
 #      and F1's box dragged aside by its caption, the frame behind it as it
 #      was;
-#   4. the installer and the uninstaller while the game runs, silently and
-#      interactively, and while its .exe cannot be written or removed.
+#   4. the installer and the uninstaller (through the commands the entry
+#      registers, exactly as written) while the game runs, silently and
+#      interactively, and while its .exe cannot be written or removed; the
+#      last page starting the game and showing the controls; an
+#      interactive uninstall to the end, and what it leaves behind.
 #   desktop.sh WINDOWS_BUILD RENDER_KEYS WORK_DIR [ARTIFACT_DIR]
 # WINDOWS_BUILD is the cross build (platform/win32/build.sh), RENDER_KEYS
 # tv_render_keys; the Wine prefix is made in WORK_DIR and removed at the end.
@@ -27,7 +30,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 arguments 3 4 $#
 windows=$(absolute "$1") render_keys=$(absolute "$2") work=$(absolute "$3")
 artifacts=${4:+$(absolute "$4")}
-need_programs wine wineserver Xvfb xdotool xwininfo import cmp setsid timeout
+need_programs wine wineserver winepath Xvfb xdotool xwininfo import cmp setsid timeout
 find_windows_programs
 need_files "$game" "$probe" "$render_keys"
 [[ -z $artifacts ]] || mkdir -p "$artifacts"
@@ -219,20 +222,18 @@ pass "F1 in the virtual desktop: the box dragged off the game's window shows the
 
 installed_places
 version=$(sed -n 's/.*tilvornade-\(.*\)-setup\.exe$/\1/p' <<<"$setup")
-reg_value() {  # empty where the entry or the value is missing
-  { wine reg query "$key" /v "$1" 2>/dev/null || true; } | tr -d '\r' |
-    awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
-}
-# state: what is installed, in one line.
+# state: what is installed, in one line: the files, the entry's version and
+# the Start-menu entries of the game and of its controls.
 state() {
-  local files entry link
+  local files entry links=''
   files=$(ls "$programs" 2>/dev/null | sort | tr '\n' ' ')
-  entry=$(reg_value DisplayVersion)
-  [[ -f $shortcut ]] && link=shortcut || link=no-shortcut
-  printf 'files=[%s] entry=[%s] %s' "$files" "$entry" "$link"
+  entry=$(entry_value DisplayVersion)
+  [[ -f $shortcut ]] && links+=game,
+  [[ -f $controls_link ]] && links+=controls,
+  printf 'files=[%s] entry=[%s] links=[%s]' "$files" "$entry" "$links"
 }
-complete="files=[LICENSE.txt README.txt tilvornade.exe uninstall.exe ] entry=[$version] shortcut"
-nothing="files=[] entry=[] no-shortcut"
+complete="files=[LICENSE.txt README.txt tilvornade.exe uninstall.exe ] entry=[$version] links=[game,controls,]"
+nothing="files=[] entry=[] links=[]"
 # run_setup ARGS...: the installer, waited for with everything it started;
 # sets status and seconds.
 run_setup() {
@@ -241,20 +242,21 @@ run_setup() {
   timeout 120 wine "$setup" "$@" || status=$?
   seconds=$((SECONDS - began))
 }
-# run_uninstall ARGS...: the installed uninstaller, run where it lies (as
-# _?= asks) so its own exit code is seen; it then leaves itself behind.
-run_uninstall() {
-  status=0
-  timeout 120 wine "$programs/uninstall.exe" "$@" "_?=$(winpath "$programs")" || status=$?
-}
 dialogs() { run_probe dialogs; }
 dialog_shows() { dialogs | grep -qF -- "$1"; }
-# start_wizard EXE WHAT PAGE: EXE, the installer or the uninstaller (WHAT),
-# run interactively (setup_pid) until its first page, PAGE, shows; the page
-# names the game and its version where NSIS would name itself.
+notepads() { run_probe processes notepad.exe | sed -n 's/^processes=//p'; }
+# start_wizard EXE|UninstallString WHAT PAGE: the installer EXE, or the
+# command the entry registers to uninstall, exactly as written (WHAT names
+# which), run interactively (setup_pid) until its first page, PAGE, shows;
+# the page names the game and its version where NSIS would name itself.
 start_wizard() {
-  setsid wine "$1" >"$scratch/setup.log" 2>&1 </dev/null &
-  setup_pid=$!
+  if [[ $1 == UninstallString ]]; then
+    registered_command UninstallString setsid
+    setup_pid=$line_pid
+  else
+    setsid wine "$1" >"$scratch/setup.log" 2>&1 </dev/null &
+    setup_pid=$!
+  fi
   until_true 300 dialog_shows "$3" || fail "no first page '$3' of the $2: $(dialogs)"
   dialogs >"$scratch/page.txt"
   grep -qF "Tilvornade $version" "$scratch/page.txt" ||
@@ -303,14 +305,19 @@ end_game
 xdotool key Return  # Retry
 until_true 300 dialog_shows "Start Tilvornade" || fail "no last page offering to start the game: $(dialogs)"
 [[ $(state) == "$complete" ]] || fail "after Retry: $(state)"
-xdotool key Return  # Finish, with the box ticked
+dialog_shows "Show the controls" || fail "the last page does not offer the controls: $(dialogs)"
+[[ $(notepads) == 0 ]] || fail "Notepad runs before Finish"
+xdotool key Return  # Finish, with both boxes ticked
 until_true 200 game_window_shown || fail "Finish did not start the game"
+until_true 200 eval '[[ $(notepads) == 1 ]]' || fail "Finish did not show the controls in Notepad"
 until_true 300 eval '! kill -0 "$setup_pid" 2>/dev/null' || fail "the installer did not end after Finish"
 wait "$setup_pid" 2>/dev/null || true
 setup_pid=''
 run_probe close >/dev/null
-until_true 200 eval '[[ $(run_probe processes tilvornade.exe) == processes=0 ]]' || fail "the started game did not end"
-pass "interactive install: Retry once the game is closed installs; Finish starts the installed game"
+wine taskkill /im notepad.exe >/dev/null 2>&1 || true
+until_true 200 eval '[[ $(run_probe processes tilvornade.exe) == processes=0 && $(notepads) == 0 ]]' ||
+  fail "the started game or Notepad did not end"
+pass "interactive install: Retry once the game is closed installs; Finish starts the installed game and shows the controls in Notepad"
 
 # The game ends while a silent install waits: it installs, and starts nothing.
 # The installer is seen checking once it has unpacked its System plugin,
@@ -352,30 +359,33 @@ pass "silent install: waits for the game to end ($took ms from its check, the ga
 
 # EstimatedSize counts every file installed, the uninstaller too.
 bytes=$(find "$programs" -type f -printf '%s\n' | awk '{ n += $1 } END { print n }')
-estimated=$(($(reg_value EstimatedSize)))
+estimated=$(($(entry_value EstimatedSize)))
 ((estimated * 1024 <= bytes && bytes < (estimated + 1) * 1024 + 1024)) ||
   fail "EstimatedSize $estimated KiB for $bytes bytes of files"
 pass "EstimatedSize $estimated KiB for the $bytes bytes installed"
 
-# The installed game runs: the uninstaller gives up and leaves all of it.
+# The installed game runs: the registered silent command, exactly as
+# written, gives up with exit code 2 and leaves all of it.
 start_game "$programs/tilvornade.exe"
-run_uninstall /S
-[[ $status != 0 && $status != 124 ]] || fail "silent uninstall of a running game: exit code $status"
+registered_command QuietUninstallString
+[[ $status == 2 ]] || fail "the registered silent uninstall of a running game: exit code $status, not 2"
 [[ $(state) == "$complete" ]] || fail "silent uninstall of a running game changed: $(state)"
-pass "silent uninstall while the game runs: exit code $status, everything left as it was"
-# Interactively the uninstaller asks too; Cancel leaves everything.
-start_wizard "$programs/uninstall.exe" uninstaller "Uninstall Tilvornade"
+pass "the registered silent uninstall while the game runs: exit code 2, everything left as it was"
+# Interactively the registered command asks too; Cancel leaves everything,
+# and the command ends with exit code 2.
+start_wizard UninstallString uninstaller "Uninstall Tilvornade"
 xdotool key Return  # Uninstall
 until_true 100 dialog_shows "is running" || fail "no question about the running game: $(dialogs)"
 xdotool key Escape  # Cancel
 until_true 100 dialog_shows "Aborted" || fail "no word of the stop: $(dialogs)"
 [[ $(state) == "$complete" ]] || fail "a cancelled uninstall changed: $(state)"
 xdotool key Escape
-until_true 100 eval '! dialog_shows "Tilvornade Uninstall"' || fail "the stopped uninstaller did not close: $(dialogs)"
-stop_group "$setup_pid"
+wait_exit "$setup_pid" 30 || fail "the stopped uninstaller did not close: $(dialogs)"
 setup_pid=''
+[[ $status == 2 ]] || fail "the registered uninstall command ended with exit code $status after Cancel, not 2"
+[[ $(state) == "$complete" ]] || fail "a cancelled uninstall changed, once closed: $(state)"
 end_game
-pass "interactive uninstall while the game runs: Retry or Cancel asked, Cancel leaves everything; the pages show Tilvornade $version"
+pass "the registered interactive uninstall while the game runs: Retry or Cancel asked, Cancel leaves everything, exit code 2; the pages show Tilvornade $version"
 
 # The game's .exe cannot be written (held open, as a running program holds
 # it): the installer stops at it, before any other file or the entry.
@@ -386,24 +396,39 @@ hold_pid=$!
 until_true 300 grep -qs held "$scratch/hold.txt" || fail "the probe does not hold the .exe: $(cat "$scratch/hold.txt")"
 run_setup /S
 [[ $status != 0 && $status != 124 ]] || fail "silent install over an .exe that cannot be written: exit code $status"
-[[ $(reg_value DisplayVersion) == 0.9.0 ]] || fail "the entry names version $(reg_value DisplayVersion) over the old game"
+[[ $(entry_value DisplayVersion) == 0.9.0 ]] || fail "the entry names version $(entry_value DisplayVersion) over the old game"
 [[ $(cat "$programs/README.txt") == $'the old README\r' ]] || fail "the installer wrote other files after the game failed"
 pass "silent install over an .exe that cannot be written: exit code $status, the old install untouched"
 
-# Nor can it be removed: the uninstaller keeps the entry and the shortcut.
-run_uninstall /S
-[[ $status != 0 && $status != 124 ]] || fail "silent uninstall of an .exe that cannot be removed: exit code $status"
-[[ -f $programs/tilvornade.exe && -f $shortcut && $(reg_value DisplayVersion) == 0.9.0 ]] ||
+# Nor can it be removed: the registered silent command keeps the entry and
+# the shortcuts, and ends with exit code 2.
+registered_command QuietUninstallString
+[[ $status == 2 ]] || fail "silent uninstall of an .exe that cannot be removed: exit code $status, not 2"
+[[ -f $programs/tilvornade.exe && -f $shortcut && -f $controls_link && $(entry_value DisplayVersion) == 0.9.0 ]] ||
   fail "an uninstall that could not remove the game left: $(state)"
 stop_group "$hold_pid"
 hold_pid=''
 timeout 60 wineserver -w || true
-pass "silent uninstall of an .exe that cannot be removed: exit code $status, entry and shortcut kept"
+pass "silent uninstall of an .exe that cannot be removed: exit code 2, entry and shortcuts kept"
 
-# And once nothing holds it, everything goes.
+# And once nothing holds it, the registered interactive command removes
+# the game, its entry and its shortcuts before it ends with exit code 0; the
+# rest of what the install made (uninstall.exe, the folder,
+# %LOCALAPPDATA%\Programs) and the uninstaller's folders in %TEMP% follow
+# within 3 s.
 run_setup /S
 [[ $status == 0 && $(state) == "$complete" ]] || fail "reinstall: exit code $status, $(state)"
-timeout 120 wine "$programs/uninstall.exe" /S || fail "the silent uninstall failed"
-timeout 60 wineserver -w || true
-[[ $(state) == "$nothing" && ! -e $programs ]] || fail "after the uninstall: $(state)"
-pass "reinstall and uninstall: nothing left"
+[[ $(entry_value CreatedFolder) == "${win_programs%\\*}" ]] ||
+  fail "the entry names '$(entry_value CreatedFolder)' as the folder the install made"
+find "$temp" -mindepth 1 -maxdepth 1 \( -name 'ns*.tmp' -o -name '~nsu*.tmp' \) -exec rm -rf {} +
+start_wizard UninstallString uninstaller "Uninstall Tilvornade"
+xdotool key Return  # Uninstall
+until_true 300 dialog_shows "Uninstallation Complete" || fail "the uninstall did not complete: $(dialogs)"
+xdotool key Return  # Close
+wait_exit "$setup_pid" 30 || fail "the uninstaller did not end after Close: $(dialogs)"
+setup_pid=''
+[[ $status == 0 ]] || fail "the registered interactive uninstall ended with exit code $status"
+[[ $(state) == "files=[uninstall.exe ] entry=[] links=[]" || $(state) == "$nothing" ]] ||
+  fail "the registered interactive uninstall ended with: $(state)"
+expect_cleaned_up "interactive uninstall" "$local_programs"
+pass "the registered interactive uninstall: exit code 0 with the game, its entry and shortcuts gone; uninstall.exe, the folder, %LOCALAPPDATA%\\Programs and the uninstaller's temporary folders $cleaned_ms ms later"

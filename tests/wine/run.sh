@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The Windows game under Wine in a real window on a private Xvfb display (no
-# window manager), then its installer. Every picture taken from the X server
-# is compared pixel for pixel with the frame the headless reference draws for
-# the same keys, in two font cases:
+# window manager), then its installer: silent installs and uninstalls by the
+# commands the entry registers, with the folders the install made or found,
+# the Start-menu entry of the controls, and the pages (the licence, the
+# space required, the last page's picture and boxes, what Finish starts).
+# Every picture of the game taken from the X server is compared pixel for
+# pixel with the frame the headless reference draws for the same keys, in two
+# font cases:
 #   table  no font replacement: none of the game's Windows fonts exists
 #          under Wine, so the game draws its built-in texts and the whole
 #          frame must equal tv_render_keys's;
@@ -22,12 +26,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 arguments 4 5 $#
+# The source tree: the licence and the pictures the installer shows.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 windows=$(absolute "$1") render_keys=$(absolute "$2") frames=$(absolute "$3")
 work=$(absolute "$4") artifacts=${5:+$(absolute "$5")}
-need_programs wine wineserver Xvfb xdotool xwininfo xprop xmodmap xset xmessage import convert \
-  setsid timeout cmp
+need_programs wine wineserver winepath Xvfb xdotool xwininfo xprop xmodmap xset xmessage import \
+  convert setsid timeout cmp strings
 find_windows_programs
-need_files "$game" "$probe" "$render_keys" "$frames"
+need_files "$game" "$probe" "$dialog_texts" "$render_keys" "$frames"
 if [[ -n $artifacts ]]; then
   mkdir -p "$artifacts"
   rm -f "$artifacts"/*-expected.png "$artifacts"/*-actual.png
@@ -35,7 +41,7 @@ fi
 
 read_facts
 
-start_wine_run wine-run cover_pid game_pid small_pid xvfb_pid
+start_wine_run wine-run cover_pid game_pid small_pid setup_pid xvfb_pid
 
 # ---- The prefix, once -------------------------------------------------------
 
@@ -363,6 +369,9 @@ play_session gdi
 
 installed_places
 [[ ! -e $programs ]] || fail "the programs folder exists before the install"
+# A fresh prefix has no %LOCALAPPDATA%\Programs: the installer makes it.
+[[ ! -e $local_programs ]] || rmdir "$local_programs" ||
+  fail "$local_programs is there before the install, and not empty"
 
 timeout 120 wine "$setup" /S || fail "the silent install failed"
 timeout 60 wineserver -w || true
@@ -373,19 +382,184 @@ got=$(ls "$programs" | sort | tr '\n' ' ')
 cmp -s "$programs/tilvornade.exe" "$game" || fail "the installed game is not the one built"
 [[ -f $shortcut ]] || fail "no Start-menu shortcut"
 wine reg query "$key" >"$scratch/reg.txt" 2>/dev/null || fail "no entry in the installed programs"
-reg_value() { awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' "$scratch/reg.txt" | tr -d '\r'; }
-[[ $(reg_value DisplayName) == Tilvornade && $(reg_value DisplayVersion) == "$version" ]] ||
+[[ $(entry_value DisplayName) == Tilvornade && $(entry_value DisplayVersion) == "$version" ]] ||
   fail "uninstall entry: $(tr -d '\r' <"$scratch/reg.txt" | tr '\n' ' ')"
-[[ $(reg_value UninstallString) == *'\Programs\Tilvornade\uninstall.exe"' &&
-  $(reg_value QuietUninstallString) == *'uninstall.exe" /S' ]] ||
-  fail "uninstall commands: $(reg_value UninstallString) / $(reg_value QuietUninstallString)"
-pass "silent install: $got, Start-menu shortcut, uninstall entry for version $version"
+# Both commands run the uninstaller where it lies, so whoever runs them gets
+# its own exit code.
+[[ $(entry_value UninstallString) == "\"$win_programs\\uninstall.exe\" _?=$win_programs" &&
+  $(entry_value QuietUninstallString) == "\"$win_programs\\uninstall.exe\" /S _?=$win_programs" ]] ||
+  fail "uninstall commands: $(entry_value UninstallString) / $(entry_value QuietUninstallString)"
+[[ $(entry_value CreatedFolder) == "${win_programs%\\*}" ]] ||
+  fail "the entry names '$(entry_value CreatedFolder)' as the folder the install made, not ${win_programs%\\*}"
+pass "silent install: $got, Start-menu shortcut, uninstall entry for version $version, the commands with _?=, %LOCALAPPDATA%\\Programs recorded as made by it"
 
-# The uninstaller copies itself away and runs from there; wineserver -w
-# waits for that copy too.
-timeout 120 wine "$programs/uninstall.exe" /S || fail "the silent uninstall failed"
+# The controls beside the game in the Start menu: Notepad with README.txt.
+[[ -f $controls_link ]] || fail "no Start-menu entry 'Tilvornade controls'"
+strings -a "$controls_link" | grep -qixF 'C:\windows\notepad.exe' ||
+  fail "the controls entry does not start Notepad: $(strings -a "$controls_link" | tr '\n' ' ')"
+strings -a -el "$controls_link" | grep -qF "\"$win_programs\\README.txt\"" ||
+  fail "the controls entry does not open README.txt: $(strings -a -el "$controls_link" | tr '\n' ' ')"
+notepad_count() { run_probe processes notepad.exe | sed -n 's/^processes=//p'; }
+[[ $(notepad_count) == 0 ]] || fail "Notepad runs before the controls entry is opened"
+wine start /unix "$controls_link" >/dev/null 2>&1 || fail "the controls entry cannot be opened"
+notepad=$(timeout 30 xdotool search --sync --onlyvisible --name '^README\.txt - Notepad$' | head -n 1) || true
+[[ -n $notepad && $(notepad_count) == 1 ]] ||
+  fail "opening the controls entry showed no Notepad with README.txt ($(notepad_count) Notepad running)"
+wine taskkill /im notepad.exe >/dev/null 2>&1 || true
+until_true 100 eval '[[ $(notepad_count) == 0 ]]' || fail "Notepad did not close"
+pass "the Start-menu entry 'Tilvornade controls' opens $win_programs\\README.txt in Notepad"
+
+# A second install into the same folder made no folder: the record of the
+# first stays.
+timeout 120 wine "$setup" /S || fail "the second silent install failed"
 timeout 60 wineserver -w || true
-[[ ! -e $programs ]] || fail "left after the uninstall: $(ls -A "$programs" | tr '\n' ' ')"
-[[ ! -e $shortcut ]] || fail "the Start-menu shortcut is left after the uninstall"
-! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry is left"
-pass "silent uninstall: no file, shortcut or registry key left"
+[[ $(entry_value CreatedFolder) == "${win_programs%\\*}" ]] ||
+  fail "after a second install the entry names '$(entry_value CreatedFolder)' as the folder made"
+pass "a second install into the same folder keeps the record of the folder the first made"
+
+# installed_now: the game, its entry and both Start-menu entries, in one
+# line; the uninstaller's own exit code comes only once all of them are gone.
+installed_now() {
+  local part
+  for part in "$programs/tilvornade.exe" "$shortcut" "$controls_link"; do
+    [[ ! -e $part ]] || printf '%s ' "${part##*/}"
+  done
+  [[ -z $(entry_value DisplayName) ]] || printf 'entry'
+}
+# The registered silent command, exactly as written: it returns once the
+# game, its entry and its shortcuts have gone, and the rest follows within
+# 3 s, %LOCALAPPDATA%\Programs too, which the install made.
+find "$temp" -mindepth 1 -maxdepth 1 \( -name 'ns*.tmp' -o -name '~nsu*.tmp' \) -exec rm -rf {} +
+began=$(date +%s%3N)
+registered_command QuietUninstallString
+took=$(($(date +%s%3N) - began))
+[[ $status == 0 ]] || fail "the registered silent uninstall ended with exit code $status: $(cat "$scratch/line.log")"
+[[ -z $(installed_now) ]] || fail "the registered silent uninstall returned with these left: $(installed_now)"
+expect_cleaned_up "silent uninstall" "$local_programs"
+pass "the registered silent uninstall: exit code 0 after $took ms with the game, its entry and shortcuts gone; uninstall.exe, the folder, %LOCALAPPDATA%\\Programs and the uninstaller's temporary folders $cleaned_ms ms later"
+timeout 60 wineserver -w || true
+
+# /D= into a folder whose parent the install makes too, under one that was
+# there before: the made ones go, the older one stays.
+mkdir -p "$WINEPREFIX/drive_c/Games"
+programs="$WINEPREFIX/drive_c/Games/Tile puzzles/Tilvornade" win_programs='C:\Games\Tile puzzles\Tilvornade'
+command_line "\"$(winpath "$setup")\" /S /D=$win_programs"
+[[ $status == 0 ]] || fail "the silent install with /D= ended with exit code $status"
+timeout 60 wineserver -w || true
+[[ -f $programs/tilvornade.exe && $(entry_value InstallLocation) == "$win_programs" &&
+  $(entry_value CreatedFolder) == 'C:\Games\Tile puzzles' ]] ||
+  fail "install with /D=$win_programs: $(ls "$programs" 2>&1 | tr '\n' ' '), at '$(entry_value InstallLocation)', made '$(entry_value CreatedFolder)'"
+[[ $(entry_value QuietUninstallString) == "\"$win_programs\\uninstall.exe\" /S _?=$win_programs" ]] ||
+  fail "with /D=: the silent command is $(entry_value QuietUninstallString)"
+registered_command QuietUninstallString
+[[ $status == 0 && -z $(installed_now) ]] ||
+  fail "the registered silent uninstall with /D=: exit code $status, left: $(installed_now)"
+expect_cleaned_up "silent uninstall with /D=" "$WINEPREFIX/drive_c/Games/Tile puzzles"
+[[ -d $WINEPREFIX/drive_c/Games ]] || fail "the uninstall removed C:\\Games, which was there before"
+pass "install with /D=$win_programs and uninstall: the folder and its parent, both made by the install, gone $cleaned_ms ms after exit code 0; C:\\Games, there before, stays"
+timeout 60 wineserver -w || true
+
+# %LOCALAPPDATA%\Programs there before, empty: it stays.
+installed_places
+mkdir -p "$local_programs"
+timeout 120 wine "$setup" /S || fail "the silent install into an existing Programs folder failed"
+timeout 60 wineserver -w || true
+[[ $(entry_value CreatedFolder) == "$win_programs" ]] ||
+  fail "with Programs there before, the entry names '$(entry_value CreatedFolder)' as the folder made"
+registered_command QuietUninstallString
+[[ $status == 0 && -z $(installed_now) ]] ||
+  fail "the registered silent uninstall: exit code $status, left: $(installed_now)"
+expect_cleaned_up "silent uninstall with Programs there before"
+[[ -d $local_programs ]] || fail "the uninstall removed %LOCALAPPDATA%\\Programs, which was there before"
+pass "with %LOCALAPPDATA%\\Programs there before, the uninstall removes only the game's folder ($cleaned_ms ms after exit code 0)"
+timeout 60 wineserver -w || true
+rmdir "$local_programs"
+
+# uninstall.exe started by itself, as from Explorer: NSIS runs a copy of it
+# from %TEMP%\~nsuN.tmp and the first process ends at once; the copy's end
+# takes that folder with it too.
+timeout 120 wine "$setup" /S || fail "the silent install failed"
+timeout 60 wineserver -w || true
+timeout 60 wine "$programs/uninstall.exe" /S || fail "uninstall.exe /S could not be started"
+until_true 100 eval '[[ -z $(installed_now) && -z $(left_after_uninstall "$local_programs") ]]' ||
+  fail "10 s after uninstall.exe /S, left: $(installed_now) $(left_after_uninstall "$local_programs")"
+pass "uninstall.exe /S run by itself: the game, its entries, the folders the install made and the copy in %TEMP% gone"
+timeout 60 wineserver -w || true
+
+# ---- The installer's pages --------------------------------------------------
+
+# Pictures of each page, taken from the X server: with no window manager,
+# each dialog is an X window of its own, its client area where Windows says.
+pages() { timeout 60 wine "$dialog_texts" | tr -d '\r'; }
+# page_has TEXT: a control on the visible pages shows TEXT exactly.
+page_has() { pages | grep -qF -- "$(printf '\ttext=%s' "$1")"; }
+# control_line TEXT: the line of the control showing TEXT.
+control_line() { pages | grep -F -- "$(printf '\ttext=%s' "$1")" | head -n 1; }
+field() { tr '\t' '\n' | sed -n "s/^$1=//p"; }
+# page_picture NAME: the whole screen, kept in artifacts.
+page_picture() { [[ -z $artifacts ]] || import -silent -window root "$artifacts/installer-$1.png"; }
+
+setsid wine "$setup" >"$scratch/setup.log" 2>&1 </dev/null &
+setup_pid=$!
+until_true 300 page_has "License Agreement" || fail "no licence page: $(pages)"
+setup_window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tilvornade Setup' | head -n 1) || true
+[[ -n $setup_window ]] || fail "no X window of the installer"
+xdotool windowfocus --sync "$setup_window"
+# The licence as one line a paragraph: the page wraps it to its own width.
+licence=$(pages | grep -F $'\tclass=RichEdit' | field text)
+wanted=$(awk 'BEGIN { RS = ""; ORS = "" } { gsub(/[ \t]*\n[ \t]*/, " "); print (NR > 1 ? "\\r\\n\\r\\n" : "") $0 } END { print "\\r\\n" }' \
+  "$root/LICENSE")
+[[ $licence == "$wanted" ]] || fail "the licence page shows: $licence"
+page_picture licence
+pass "the licence page holds LICENSE with each of its $(grep -o '\\r\\n\\r\\n' <<<"$licence" | wc -l | awk '{ print $1 + 1 }') paragraphs on one line"
+
+xdotool key Return  # I Agree
+until_true 100 page_has "Destination Folder" || fail "no folder page: $(pages)"
+required=$(pages | sed -n 's/.*text=Space required: \([0-9.]*\) KB$/\1/p')
+[[ $required =~ ^[0-9]+\.[0-9]$ ]] || fail "no 'Space required' in KB: $(pages | grep -F 'Space required')"
+page_picture folder
+xdotool key Return  # Install
+until_true 300 page_has "Completing Tilvornade Setup" || fail "no last page: $(pages)"
+# What the installed files take, in KiB rounded up, is what was shown.
+bytes=$(find "$programs" -type f -printf '%s\n' | awk '{ n += $1 } END { print n }')
+kib=$(((bytes + 1023) / 1024))
+[[ ${required%.*} == "$kib" ]] || fail "the folder page said $required KB, the installed files take $bytes bytes ($kib KiB)"
+pass "the folder page's space required, $required KB, is what the installed files take: $bytes bytes"
+
+# The last page: both boxes ticked, and the game's own picture, pixel for
+# pixel, at its own size.
+[[ $(control_line "Start Tilvornade" | field checked) == 1 &&
+  $(control_line "Show the controls" | field checked) == 1 ]] ||
+  fail "the last page's boxes: $(pages | grep -F 'class=Button' | tr '\n' ' ')"
+picture=$root/packaging/artwork/installer-wizard.bmp
+picture_rect=$(pages | grep -F $'\tclass=Static' | field rect | awk -F, '$3 - $1 == 164 && $4 - $2 == 314' | head -n 1)
+[[ -n $picture_rect ]] || fail "no 164 by 314 picture on the last page: $(pages | grep -F 'class=Static' | tr '\n' ' ')"
+IFS=, read -r picture_left picture_top _ <<<"$picture_rect"
+import -silent -window root -crop "164x314+$picture_left+$picture_top" +repage -depth 8 "rgb:$scratch/picture.rgb" ||
+  fail "cannot take a picture of the last page"
+convert "$picture" -depth 8 "rgb:$scratch/wanted.rgb" || fail "cannot read $picture"
+# The drawer's picture is the 32-pixel icon in squares of 5, centred on
+# white.
+convert "$root/packaging/artwork/icon-32.png" -background white -flatten \
+  -scale 500% -gravity center -extent 164x314 -depth 8 "rgb:$scratch/icon.rgb" || fail "cannot scale the icon"
+cmp -s "$scratch/wanted.rgb" "$scratch/icon.rgb" || fail "$picture is not the icon in squares of 5, centred on white"
+page_picture finish
+if ! cmp -s "$scratch/picture.rgb" "$scratch/wanted.rgb"; then
+  [[ -z $artifacts ]] || convert -size 164x314 -depth 8 "rgb:$scratch/picture.rgb" "$artifacts/installer-picture-actual.png"
+  fail "the last page's picture at ($picture_left, $picture_top) is not $picture"
+fi
+pass "the last page: 'Start Tilvornade' and 'Show the controls' ticked, the game's icon in squares of 5 at ($picture_left, $picture_top), pixel for pixel"
+
+# Finish: the game starts, and Notepad shows the controls.
+xdotool key Return
+notepad=$(timeout 60 xdotool search --sync --onlyvisible --name '^README\.txt - Notepad$' | head -n 1) || true
+[[ -n $notepad ]] || fail "Finish showed no controls: no Notepad with README.txt"
+until_true 300 eval '[[ $(run_probe processes tilvornade.exe) == processes=1 ]]' || fail "Finish did not start the game"
+wait_exit "$setup_pid" 30 || fail "the installer did not end after Finish"
+setup_pid=''
+[[ $status == 0 ]] || fail "the installer ended with exit code $status after Finish"
+wine taskkill /im notepad.exe >/dev/null 2>&1 || true
+run_probe close >/dev/null || true
+until_true 200 eval '[[ $(run_probe processes tilvornade.exe) == processes=0 && $(notepad_count) == 0 ]]' ||
+  fail "the game or Notepad did not close"
+pass "Finish with both boxes ticked starts the game and shows README.txt in Notepad"
