@@ -64,7 +64,7 @@ awk '{ sub(/^[ \t]+/, ""); sub(/[ \t]+$/, "") }
 files_bytes=$(stat -c %s "$stage/tilvornade.exe" "$stage/README.txt" "$stage/LICENSE.txt" |
   awk '{ n += $1 } END { print n }')
 
-# makensis NAME INSTALLED_KIB: the installer into $work/NAME.exe, a copy of
+# run_makensis NAME INSTALLED_KIB: the installer into $work/NAME.exe, a copy of
 # its uninstaller into $work/NAME-uninstall.exe.
 run_makensis() {
   makensis -V2 -NOCD -DPRODUCT="$name" -DVERSION="$version" -DSTAGE="$stage" -DICON="$icon" \

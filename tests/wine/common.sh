@@ -1,7 +1,8 @@
 # shellcheck shell=bash disable=SC2034,SC2154  # sets variables for the caller, and reads its windows, work, scratch, controls and artifacts
 # Sourced by the Wine suites (run.sh, desktop.sh, pointer.sh) after
 # frames.sh: the programs of the Windows build, a Wine prefix of the run's
-# own, its clean-up, the probe, where the installer puts the game, and the
+# own, its clean-up, the probe, where the installer puts the game, the
+# commands its entry registers and what an uninstall leaves behind, and the
 # game's help box.
 
 # absolute PATH: PATH from the root. Wine wants absolute paths (its prefix,
