@@ -124,59 +124,59 @@ TFaceCheck CheckFace(HDC dc, const std::wstring& family, int pixelHeight, BYTE c
 
 std::vector<TFaceCheck> CheckFaces(const TFontDesc& font) {
   std::vector<TFaceCheck> checks;
-  HDC dc = CreateCompatibleDC(nullptr);
+  const TMemoryDC dc;
   if (!dc) return checks;
   const std::wstring characters = CharactersOf(font);
   const BYTE charset = CharsetOf(font);
   std::vector<const char*> families{font.Family};
   families.insert(families.end(), font.NativeFallbacks.begin(), font.NativeFallbacks.end());
   for (const char* family : families) {
-    checks.push_back(CheckFace(dc, Widen(family), font.PixelHeight, charset, characters));
+    checks.push_back(CheckFace(dc.Get(), Widen(family), font.PixelHeight, charset, characters));
     if (checks.back().Accepted) break;
   }
-  DeleteDC(dc);
   return checks;
 }
 
 TGdiTextSource::TGdiTextSource(const TFontDesc& font, const std::wstring& face)
-    : gameFamily_(font.Family),
-      gamePoints_(font.Points),
-      charset_(CharsetOf(font)),
-      dc_(CreateCompatibleDC(nullptr)) {
+    : gameFamily_(font.Family), gamePoints_(font.Points), charset_(CharsetOf(font)) {
   if (!dc_) throw EGraphicsError("cannot make a drawing context for text");
-  HFONT made = MakeFont(face, font.PixelHeight, charset_);
-  if (!made) {
-    DeleteDC(dc_);
-    throw EGraphicsError("cannot make the font " + Narrow(face));
-  }
-  fonts_[{gameFamily_, gamePoints_}] = made;
+  AddFont({gameFamily_, gamePoints_}, face, font.PixelHeight);
 }
 
 TGdiTextSource::~TGdiTextSource() {
   // Nothing of ours may still be selected when the fonts go.
-  SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+  SelectObject(dc_.Get(), GetStockObject(SYSTEM_FONT));
   for (auto& [key, font] : fonts_) DeleteObject(font);
-  DeleteDC(dc_);
+}
+
+HFONT TGdiTextSource::AddFont(const std::pair<std::string, int>& key, const std::wstring& family,
+                              int pixelHeight) {
+  // The place first: a map that cannot grow then leaves no font behind.
+  HFONT& kept = fonts_[key];
+  kept = MakeFont(family, pixelHeight, charset_);
+  if (!kept) {
+    fonts_.erase(key);
+    throw EGraphicsError("cannot make the font " + Narrow(family));
+  }
+  return kept;
 }
 
 HFONT TGdiTextSource::FontFor(const TFont& font) {
   const auto key = std::make_pair(font.Name, font.Size);
   if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-  HFONT made = MakeFont(Widen(font.Name), PointsToPixels(font.Size), charset_);
-  if (!made) throw EGraphicsError("cannot make the font " + font.Name);
-  fonts_[key] = made;
-  return made;
+  return AddFont(key, Widen(font.Name), PointsToPixels(font.Size));
 }
 
 void TGdiTextSource::Preload(const TFont& font) { FontFor(font); }
 
 TTextImage TGdiTextSource::Render(const TFont& font, std::string_view utf8, TColor background) {
-  SelectObject(dc_, FontFor(font));
+  HDC dc = dc_.Get();
+  SelectObject(dc, FontFor(font));
   const std::wstring text = Widen(utf8);
   const int length = static_cast<int>(text.size());
   TEXTMETRICW metrics{};
   SIZE extent{};
-  if (!GetTextMetricsW(dc_, &metrics) || !GetTextExtentPoint32W(dc_, text.c_str(), length, &extent))
+  if (!GetTextMetricsW(dc, &metrics) || !GetTextExtentPoint32W(dc, text.c_str(), length, &extent))
     throw EGraphicsError("cannot measure the text \"" + std::string(utf8) + "\"");
 
   // TextOut's opaque box: the advance width by the font's line height.
@@ -194,7 +194,7 @@ TTextImage TGdiTextSource::Render(const TFont& font, std::string_view utf8, TCol
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap || !bits) {
     if (bitmap) DeleteObject(bitmap);
     throw EGraphicsError("cannot make a bitmap for a text");
@@ -202,16 +202,16 @@ TTextImage TGdiTextSource::Render(const TFont& font, std::string_view utf8, TCol
   // 32-bit BI_RGB is blue, green, red, unused in memory: the canvas's
   // 0x00RRGGBB, so the pixels are copied as they are.
   std::memcpy(bits, image.Pixels.data(), image.Pixels.size() * sizeof(TColor));
-  HGDIOBJ old = SelectObject(dc_, bitmap);
-  SetBkMode(dc_, OPAQUE);
-  SetBkColor(dc_, RGB(RedOf(background), GreenOf(background), BlueOf(background)));
-  SetTextColor(dc_, RGB(RedOf(font.Color), GreenOf(font.Color), BlueOf(font.Color)));
-  SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-  const BOOL drawn = TextOutW(dc_, 0, 0, text.c_str(), length);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, RGB(RedOf(background), GreenOf(background), BlueOf(background)));
+  SetTextColor(dc, RGB(RedOf(font.Color), GreenOf(font.Color), BlueOf(font.Color)));
+  SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  const BOOL drawn = TextOutW(dc, 0, 0, text.c_str(), length);
   GdiFlush();
   const auto* from = static_cast<const TColor*>(bits);
   for (std::size_t i = 0; i < image.Pixels.size(); ++i) image.Pixels[i] = from[i] & 0xFFFFFFu;
-  SelectObject(dc_, old);
+  SelectObject(dc, old);
   DeleteObject(bitmap);
   if (!drawn) throw EGraphicsError("cannot draw the text \"" + std::string(utf8) + "\"");
   return image;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "platform/win32/device_context.h"
 
 namespace platform::win32 {
 
@@ -63,11 +64,15 @@ class TGdiTextSource : public TTextSource {
 
  private:
   HFONT FontFor(const TFont& font);
+  // Makes the font of `family` at `pixelHeight` for `key` and keeps it;
+  // throws EGraphicsError where GDI makes none.
+  HFONT AddFont(const std::pair<std::string, int>& key, const std::wstring& family,
+                int pixelHeight);
 
   std::string gameFamily_;
   int gamePoints_;
   BYTE charset_;
-  HDC dc_;
+  TMemoryDC dc_;
   // Fonts stay made for the whole run: a text cache miss makes no new font.
   std::map<std::pair<std::string, int>, HFONT> fonts_;
 };

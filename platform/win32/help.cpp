@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <string_view>
 
+#include "platform/win32/device_context.h"
 #include "platform/win32/gdi_text.h"
 #include "platform/window_rules.h"
 
@@ -90,8 +91,9 @@ int Scaled(int pixelsAt96, UINT dpi) { return MulDiv(pixelsAt96, static_cast<int
 // height, where the second column must start, and whether every line fits
 // the work area (wider lines would wrap, so they scroll too).
 void Measure(THelpBox& box) {
-  HDC dc = GetDC(nullptr);
-  if (!dc) return;
+  const TWindowDC screen(nullptr);
+  if (!screen) return;
+  HDC dc = screen.Get();
   HGDIOBJ old = SelectObject(dc, box.font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
@@ -113,7 +115,6 @@ void Measure(THelpBox& box) {
     longest = std::max<int>(longest, LOWORD(extent));
   }
   SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
   // The text control rounds the tab stop to its own units.
   box.textWidth = longest + 2 * metrics.tmAveCharWidth;
 
@@ -235,10 +236,10 @@ THelpFont ChooseHelpFont(const std::wstring& text, const THelpFonts& fonts, UINT
   LOGFONTW base{};
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
-  HDC screen = GetDC(nullptr);
+  const TWindowDC screen(nullptr);
   if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
     // Given at the system's density.
-    const int systemDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    const int systemDpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
     base = metrics.lfMessageFont;
     base.lfHeight = MulDiv(base.lfHeight, static_cast<int>(dpi), systemDpi > 0 ? systemDpi : 96);
   } else {
@@ -259,18 +260,18 @@ THelpFont ChooseHelpFont(const std::wstring& text, const THelpFonts& fonts, UINT
     if (c > L' ' && characters.find(c) == characters.npos) characters += c;
   std::vector<WORD> glyphs(characters.size());
 
-  HDC dc = CreateCompatibleDC(screen);
+  const TMemoryDC dc(screen.Get());
   THelpFont best{nullptr, INT_MAX};
   for (const LOGFONTW& lf : tries) {
     HFONT font = CreateFontIndirectW(&lf);
     if (!font) continue;
     int missing = static_cast<int>(characters.size());
     if (dc) {
-      HGDIOBJ old = SelectObject(dc, font);
-      if (GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()),
+      HGDIOBJ old = SelectObject(dc.Get(), font);
+      if (GetGlyphIndicesW(dc.Get(), characters.c_str(), static_cast<int>(characters.size()),
                            glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR)
         missing = static_cast<int>(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}));
-      SelectObject(dc, old);
+      SelectObject(dc.Get(), old);
     }
     if (missing < best.Missing) {
       if (best.Font) DeleteObject(best.Font);
@@ -280,8 +281,6 @@ THelpFont ChooseHelpFont(const std::wstring& text, const THelpFonts& fonts, UINT
     }
     if (best.Missing == 0) break;
   }
-  if (dc) DeleteDC(dc);
-  if (screen) ReleaseDC(nullptr, screen);
   return best;
 }
 

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win32/device_context.h"
+#include "platform/win32/entry_points.h"
+
 namespace platform::win32 {
 
 HICON IconFromPixels(const std::uint32_t* argb, int size) {
@@ -19,10 +22,12 @@ HICON IconFromPixels(const std::uint32_t* argb, int size) {
   header.bV5BlueMask = 0x000000FF;
   header.bV5AlphaMask = 0xFF000000;
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
-                                   &bits, nullptr, 0);
-  ReleaseDC(nullptr, screen);
+  HBITMAP color = nullptr;
+  {
+    const TWindowDC screen(nullptr);
+    color = CreateDIBSection(screen.Get(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
+                             &bits, nullptr, 0);
+  }
   if (!color || !bits) {
     if (color) DeleteObject(color);
     return nullptr;
@@ -51,14 +56,9 @@ HICON IconFromPixels(const std::uint32_t* argb, int size) {
 }
 
 TIconSizes IconSizesForDpi(UINT dpi) {
-  using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
-  static const auto forDpi = [] {
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    // Through void(*)(): GetProcAddress's type says nothing of the real one.
-    return user32 ? reinterpret_cast<GetSystemMetricsForDpiFn>(reinterpret_cast<void (*)()>(
-                        GetProcAddress(user32, "GetSystemMetricsForDpi")))
-                  : nullptr;
-  }();
+  // Windows 10's.
+  static const auto forDpi =
+      User32EntryPoint<decltype(::GetSystemMetricsForDpi)>("GetSystemMetricsForDpi");
   if (dpi == 0) dpi = 96;
   TIconSizes sizes;
   const int big = forDpi ? forDpi(SM_CXICON, dpi) : 0;
