@@ -31,6 +31,10 @@ int main() {
     // Where the front end has only callbacks, the game goes on after main.
     if (!Application->Run()) return 0;
     Application->Terminate();
+  } catch (const platform::EAlreadyRunning&) {
+    // The copy that runs was brought forward: this one has nothing to show.
+    Application->Terminate();
+    return 0;
   } catch (const std::exception& e) {
     return Fail(e.what());
   } catch (...) {

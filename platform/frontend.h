@@ -52,6 +52,15 @@ struct EPlatformError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown by Start where the system runs one copy of the game at a time (as
+// Windows does) and another copy runs already: Start has brought that
+// copy's window to the front, or waited a moment for one that was still
+// starting. Nothing has been opened; the program ends at once with exit
+// code 0 and no message, since to the player the game has appeared.
+struct EAlreadyRunning : std::exception {
+  const char* what() const noexcept override { return "another copy of the game runs already"; }
+};
+
 // Modifier keys held with a key press.
 using TShiftState = unsigned;
 inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
@@ -108,7 +117,7 @@ namespace frontend {
 // Connects to the window system. `title` is the program's name, for what
 // the front end reports on its own from now on (a lost display). Throws
 // EPlatformError with a reason a player can act on (no display, no window
-// system).
+// system), or EAlreadyRunning where this copy is not to run.
 void Start(const std::string& title);
 
 // A text source that draws with the system's font for `font`: a text over

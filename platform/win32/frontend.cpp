@@ -14,6 +14,8 @@
 
 #include "platform/frontend.h"
 #include "platform/text.h"
+#include "platform/win32/device_context.h"
+#include "platform/win32/entry_points.h"
 #include "platform/win32/gdi_text.h"
 #include "platform/win32/help.h"
 #include "platform/win32/icons.h"
@@ -28,16 +30,15 @@ constexpr wchar_t kClassName[] = TILVORNADE_WINDOW_CLASS;
 constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kExStyle = 0;
 
-// Entry points of newer Windows versions, looked up so the game still starts
-// where they are missing (it is then drawn at the system's one density).
-using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+// A copy started while another runs waits this long for the other's
+// window (it may still be starting), in steps, before it gives up.
+constexpr int kWaitForFirstSteps = 100;
+constexpr DWORD kWaitForFirstStepMs = 100;
 
-template <class F>
-F Lookup(HMODULE module, const char* name) {
-  // Through void(*)(): GetProcAddress's type says nothing of the real one.
-  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
+// The timer that paints the frame again while the desktop takes no
+// drawing (OutOfSight), and how often.
+constexpr UINT_PTR kRepaintTimer = 1;
+constexpr UINT kRepaintMs = 500;
 
 struct TWin32 {
   HINSTANCE instance = nullptr;
@@ -69,11 +70,16 @@ struct TWin32 {
   // press is reported once the outermost event has returned.
   int inEvent = 0;
   bool lostPending = false;
+  // Whether a paint GDI refused has been reported for the frame last
+  // given: the error box over the window brings more paints of it.
+  bool refusalShown = false;
   // The game's own font families, for the help box where the message font
   // lacks the text's characters.
   win32::THelpFonts helpFonts;
-  GetDpiForWindowFn getDpiForWindow = nullptr;
-  AdjustWindowRectExForDpiFn adjustForDpi = nullptr;
+  // Windows 10's; without them the game is drawn at the system's one
+  // density.
+  decltype(::GetDpiForWindow)* getDpiForWindow = nullptr;
+  decltype(::AdjustWindowRectExForDpi)* adjustForDpi = nullptr;
 };
 
 TWin32& State() {
@@ -96,14 +102,58 @@ std::string LastErrorText(DWORD code) {
                       : text + " (error " + std::to_string(code) + ")";
 }
 
+// The window of a copy that runs already, once it is shown; nullptr before.
+HWND ShownGameWindow() {
+  HWND window = FindWindowW(kClassName, nullptr);
+  return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+// Brings the window of the copy that runs to the front, restored where it
+// is minimised, with its help box where one is open. This copy was just
+// started by the player, so Windows lets it set the foreground, and lets
+// it pass that right on to the other copy for the restore.
+void BringForward(HWND first) {
+  DWORD process = 0;
+  if (GetWindowThreadProcessId(first, &process) && process) AllowSetForegroundWindow(process);
+  // Not ShowWindow: a copy that hangs would hang this one too.
+  if (IsIconic(first)) ShowWindowAsync(first, SW_RESTORE);
+  HWND popup = GetLastActivePopup(first);
+  SetForegroundWindow(popup && IsWindowVisible(popup) ? popup : first);
+}
+
+// The mutex every copy holds for its whole run; only the first one to make
+// it is the game. A later one brings the first one's window forward and
+// ends (EAlreadyRunning). Where the first one is still starting, it has no
+// window yet: it is waited for, and where it ends meanwhile, this copy is
+// the game. nullptr where the system makes no mutex at all: the game then
+// runs without one, as it would without this check.
+HANDLE TakeRunningMutex() {
+  for (int step = 0;; ++step) {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, TILVORNADE_RUNNING_MUTEX);
+    const DWORD error = GetLastError();
+    if (mutex && error != ERROR_ALREADY_EXISTS) return mutex;
+    // Denied: a copy that runs with other rights made it.
+    if (!mutex && error != ERROR_ACCESS_DENIED) return nullptr;
+    // Let go, so that the mutex goes with the first copy if that ends.
+    if (mutex) CloseHandle(mutex);
+    if (HWND first = ShownGameWindow()) {
+      BringForward(first);
+      throw EAlreadyRunning();
+    }
+    // A first copy that never shows a window (stuck behind a message box
+    // of its own) keeps this one no longer.
+    if (step >= kWaitForFirstSteps) throw EAlreadyRunning();
+    Sleep(kWaitForFirstStepMs);
+  }
+}
+
 UINT WindowDpi(HWND window) {
   TWin32& s = State();
   if (s.getDpiForWindow) {
     if (const UINT dpi = s.getDpiForWindow(window)) return dpi;
   }
-  HDC dc = GetDC(window);
-  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 0;
-  if (dc) ReleaseDC(window, dc);
+  const win32::TWindowDC dc(window);
+  const int dpi = dc ? GetDeviceCaps(dc.Get(), LOGPIXELSX) : 0;
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
@@ -146,19 +196,65 @@ void FitWindow(HWND window, UINT dpi, const RECT& area, int left, int top) {
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
-void ShowFrame(HDC dc) {
+// The name of a desktop (a window station's), "" where it has none.
+std::wstring DesktopName(HDESK desktop) {
+  wchar_t name[256] = {};
+  DWORD needed = 0;
+  if (!desktop || !GetUserObjectInformationW(desktop, UOI_NAME, name, sizeof name, &needed))
+    return {};
+  return name;
+}
+
+// Whether the desktop the player sees and types on is the game's. It is
+// not while the session is locked, or while the secure desktop of a UAC
+// prompt or of Ctrl+Alt+Del is up: that one cannot even be opened.
+bool OnInputDesktop() {
+  HDESK input = OpenInputDesktop(0, FALSE, DESKTOP_READOBJECTS);
+  if (!input) return false;
+  const bool same = DesktopName(input) == DesktopName(GetThreadDesktop(GetCurrentThreadId()));
+  CloseDesktop(input);
+  return same;
+}
+
+// Whether nothing of the window can be seen now, so that a frame GDI
+// refuses to copy into it is no loss: minimised or hidden (the restore
+// paints it), or on a desktop that is not the one shown, where GDI may
+// refuse to draw at all; the repaint timer then tries again, as unlocking
+// the session need not paint the window.
+bool OutOfSight(HWND window) {
+  if (!IsWindowVisible(window) || IsIconic(window)) return true;
+  if (OnInputDesktop()) return false;
+  SetTimer(window, kRepaintTimer, kRepaintMs, nullptr);
+  return true;
+}
+
+// Copies the last frame into the window at its factor. A copy GDI refuses
+// (no line copied, or GDI_ERROR) throws the error every front end gives for
+// a frame it cannot show, unless nothing of the window can be seen anyway.
+void ShowFrame(HWND window, HDC dc) {
   TWin32& s = State();
   if (!s.last) return;
   const int w = s.last->Width(), h = s.last->Height();
+  if (w <= 0 || h <= 0) return;
+  int lines = 0;
+  SetLastError(0);
   if (s.factor == 1) {
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
-                      static_cast<UINT>(h), s.last->Pixels(), &s.frameInfo, DIB_RGB_COLORS);
+    lines = SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
+                              static_cast<UINT>(h), s.last->Pixels(), &s.frameInfo, DIB_RGB_COLORS);
   } else {
-    // Each pixel becomes a sharp square.
+    // Each pixel becomes a sharp square. The mode only tells how lines are
+    // dropped when shrinking, so one GDI refuses changes nothing here.
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, 0, 0, w * s.factor, h * s.factor, 0, 0, w, h, s.last->Pixels(), &s.frameInfo,
-                  DIB_RGB_COLORS, SRCCOPY);
+    lines = StretchDIBits(dc, 0, 0, w * s.factor, h * s.factor, 0, 0, w, h, s.last->Pixels(),
+                          &s.frameInfo, DIB_RGB_COLORS, SRCCOPY);
   }
+  if (lines > 0 && lines != static_cast<int>(GDI_ERROR)) return;
+  // Most GDI calls say nothing more; some leave a reason.
+  const DWORD error = GetLastError();
+  if (OutOfSight(window)) return;
+  throw EPlatformError(std::string("cannot show the frame: Windows refused to copy it into the "
+                                   "window") +
+                       (error ? " (" + LastErrorText(error) + ")" : ""));
 }
 
 TShiftState ShiftState() {
@@ -195,6 +291,20 @@ TPoint FramePoint(LPARAM at) {
   const int factor = State().factor;
   return TPoint{FrameCoordinate(GET_X_LPARAM(at), factor),
                 FrameCoordinate(GET_Y_LPARAM(at), factor)};
+}
+
+// A press the window can no longer follow: another window took the
+// capture (a menu, a modal box, the system), or the window was minimised
+// during it. It ends where nothing lies.
+void PressLost(HWND window) {
+  TWin32& s = State();
+  if (!s.buttons) return;
+  // Before the capture goes: its WM_CAPTURECHANGED then finds no press.
+  s.buttons = 0;
+  if (GetCapture() == window) ReleaseCapture();
+  if (!s.running) return;
+  s.lostPending = true;
+  ToCore([] {});
 }
 
 // The first button down captures the pointer, so that the moves and the
@@ -246,15 +356,96 @@ void PointerWheel(HWND window, WPARAM wParam, LPARAM at) {
   });
 }
 
-// Another window took the capture during a press (a menu, a modal box,
-// the system): the press ends where nothing lies.
-void PointerLost(HWND window, HWND taker) {
+// The mouse's messages, into which Windows turns touch and pen too (a
+// press-and-hold into a right click). A minimised window can still get the
+// wheel (it goes to the window with the focus) and a release: nothing of
+// it reaches the game, and a press still held ends as lost.
+void PointerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsIconic(window)) {
+    PressLost(window);
+    return;
+  }
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      PointerDown(window, TMouseButton::mbLeft, kLeftDown, lParam);
+      break;
+    case WM_RBUTTONDOWN:
+      PointerDown(window, TMouseButton::mbRight, kRightDown, lParam);
+      break;
+    case WM_LBUTTONUP:
+      PointerUp(TMouseButton::mbLeft, kLeftDown, lParam);
+      break;
+    case WM_RBUTTONUP:
+      PointerUp(TMouseButton::mbRight, kRightDown, lParam);
+      break;
+    case WM_MOUSEMOVE:
+      PointerMove(lParam);
+      break;
+    case WM_MOUSEWHEEL:
+      PointerWheel(window, wParam, lParam);
+      break;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != window) PressLost(window);
+      break;
+    default:
+      break;
+  }
+}
+
+// WM_KEYDOWN and WM_SYSKEYDOWN: every key-down, repeats included, with its
+// code as it is. A key held with Alt comes as WM_SYSKEYDOWN: the game sees
+// it too, and the system still gets Alt+F4, Alt+Space and F10. A minimised
+// window can stay active and get every key, as WM_SYSKEYDOWN: those would
+// move pieces the player cannot see, so they go to the system alone.
+void KeyDown(HWND window, WPARAM wParam) {
   TWin32& s = State();
-  if (!s.buttons || taker == window) return;
-  s.buttons = 0;
-  if (!s.running) return;
-  s.lostPending = true;
-  ToCore([] {});
+  if (!s.running || !s.events.KeyDown || IsIconic(window)) return;
+  const auto key = static_cast<std::uint16_t>(wParam);
+  ToCore([&] { s.events.KeyDown(key, ShiftState()); });
+}
+
+// WM_SYSCHAR and WM_SYSCOMMAND: whether the game keeps the message from the
+// system.
+bool SystemKeyKept(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Alt with a game key would find no menu mnemonic and beep; Alt+Space
+  // still opens the system menu.
+  if (message == WM_SYSCHAR) return wParam != L' ';
+  // A lone Alt or F10, released, would put the window into keyboard menu
+  // mode (SC_KEYMENU with no character): the arrows would then walk an
+  // invisible menu and the game look dead until Escape. Alt+Space comes
+  // with its space and still opens the system menu; Alt+F4 is SC_CLOSE.
+  return (wParam & 0xFFF0) == SC_KEYMENU && lParam == 0;
+}
+
+// WM_PAINT: the last frame again from its pixels, once; before the first
+// one, the background, and the core is asked to present. A paint GDI
+// refuses is shown through the core, once for a frame: the error box over
+// the window brings more paints of the same frame.
+void Paint(HWND window) {
+  TWin32& s = State();
+  std::string refused;
+  PAINTSTRUCT paint;
+  if (HDC dc = BeginPaint(window, &paint)) {
+    if (s.last) {
+      try {
+        ShowFrame(window, dc);
+      } catch (const EPlatformError& e) {
+        refused = e.what();
+      }
+    } else {
+      FillRect(dc, &paint.rcPaint, s.background);
+    }
+    EndPaint(window, &paint);
+  } else {
+    // Unvalidated, the window would be sent WM_PAINT again at once, forever.
+    refused = "cannot draw into the window: " + LastErrorText(GetLastError());
+    ValidateRect(window, nullptr);
+  }
+  if (!refused.empty() && !s.refusalShown) {
+    s.refusalShown = true;
+    Guard([&refused] { throw EPlatformError(refused); });
+  }
+  if (!s.last && s.running && s.events.Paint) ToCore([&] { s.events.Paint(); });
 }
 
 // The window's big and small icons at the sizes `dpi` asks for: from the
@@ -281,115 +472,90 @@ void SetIcons(HWND window, UINT dpi) {
   }
 }
 
+// WM_GETDPISCALEDSIZE: about to move onto a monitor of another density, the
+// window's size there is the game's at that density's whole factor, not the
+// old size scaled. While the window is dragged, that monitor is the one
+// under the pointer. False where there is nothing to answer.
+bool AnswerScaledSize(HWND window, WPARAM wParam, LPARAM lParam) {
+  TWin32& s = State();
+  const UINT dpi = static_cast<UINT>(wParam);
+  auto* size = reinterpret_cast<SIZE*>(lParam);
+  if (!dpi || !size) return false;
+  HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  POINT pointer{};
+  if (GetKeyState(VK_LBUTTON) < 0 && GetCursorPos(&pointer))
+    monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST);
+  s.askedDpi = dpi;
+  s.askedFactor = FactorFor(dpi, WorkArea(monitor));
+  *size =
+      OuterSize(s.wanted.ClientWidth * s.askedFactor, s.wanted.ClientHeight * s.askedFactor, dpi);
+  return true;
+}
+
+// WM_DPICHANGED: the suggested rectangle comes from the size answered above:
+// taken as it is, since moving the window again would make it bounce
+// between the two monitors, and with the factor answered, which the
+// rectangle's own monitor may not agree with. Without an answer for this
+// density, the rectangle's monitor decides.
+void DpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
+  TWin32& s = State();
+  const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+  const UINT dpi = HIWORD(wParam) ? HIWORD(wParam) : 96;
+  if (suggested) {
+    s.factor = s.askedDpi == dpi
+                   ? s.askedFactor
+                   : FactorFor(dpi, WorkArea(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)));
+    SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  }
+  s.askedDpi = 0;
+  SetIcons(window, dpi);
+  InvalidateRect(window, nullptr, FALSE);
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   TWin32& s = State();
   switch (message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      // Every key-down, repeats included, with its code as it is. A key
-      // held with Alt comes as WM_SYSKEYDOWN: the game sees it too, and the
-      // system still gets Alt+F4, Alt+Space and F10.
-      if (s.running && s.events.KeyDown) {
-        const auto key = static_cast<std::uint16_t>(wParam);
-        ToCore([&] { s.events.KeyDown(key, ShiftState()); });
-      }
-      if (message == WM_SYSKEYDOWN) break;
+      KeyDown(window, wParam);
       return 0;
-    case WM_SYSCHAR:
-      // Alt with a game key would find no menu mnemonic and beep; Alt+Space
-      // still opens the system menu.
-      if (wParam != L' ') return 0;
+    case WM_SYSKEYDOWN:
+      KeyDown(window, wParam);
       break;
+    case WM_SYSCHAR:
     case WM_SYSCOMMAND:
-      // A lone Alt or F10, released, would put the window into keyboard
-      // menu mode (SC_KEYMENU with no character): the arrows would then
-      // walk an invisible menu and the game look dead until Escape.
-      // Alt+Space comes with its space and still opens the system menu;
-      // Alt+F4 is SC_CLOSE.
-      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      if (SystemKeyKept(message, wParam, lParam)) return 0;
       break;
     case WM_ERASEBKGND:
       // WM_PAINT covers every pixel; erasing first would flash.
       return 1;
-    case WM_PAINT: {
-      // The last frame is shown again from its pixels, once; only before
-      // the first one is the core asked to present.
-      PAINTSTRUCT paint;
-      if (HDC dc = BeginPaint(window, &paint)) {
-        if (s.last) {
-          ShowFrame(dc);
-        } else {
-          FillRect(dc, &paint.rcPaint, s.background);
-        }
-        EndPaint(window, &paint);
-      }
-      if (!s.last && s.running && s.events.Paint) ToCore([&] { s.events.Paint(); });
+    case WM_PAINT:
+      Paint(window);
       return 0;
-    }
-    // Windows turns touch and pen into these too, a press-and-hold into a
-    // right click.
-    case WM_LBUTTONDOWN:
-      PointerDown(window, TMouseButton::mbLeft, kLeftDown, lParam);
-      return 0;
-    case WM_RBUTTONDOWN:
-      PointerDown(window, TMouseButton::mbRight, kRightDown, lParam);
-      return 0;
-    case WM_LBUTTONUP:
-      PointerUp(TMouseButton::mbLeft, kLeftDown, lParam);
-      return 0;
-    case WM_RBUTTONUP:
-      // Not to DefWindowProc: no context menu.
-      PointerUp(TMouseButton::mbRight, kRightDown, lParam);
-      return 0;
-    case WM_MOUSEMOVE:
-      PointerMove(lParam);
-      return 0;
-    case WM_MOUSEWHEEL:
-      PointerWheel(window, wParam, lParam);
-      return 0;
-    case WM_CAPTURECHANGED:
-      PointerLost(window, reinterpret_cast<HWND>(lParam));
-      return 0;
-    case WM_GETDPISCALEDSIZE: {
-      // About to move onto a monitor of another density: the window's size
-      // there is the game's at that density's whole factor, not the old
-      // size scaled. While the window is dragged, that monitor is the one
-      // under the pointer.
-      const UINT dpi = static_cast<UINT>(wParam);
-      auto* size = reinterpret_cast<SIZE*>(lParam);
-      if (!dpi || !size) break;
-      HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
-      POINT pointer{};
-      if (GetKeyState(VK_LBUTTON) < 0 && GetCursorPos(&pointer))
-        monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST);
-      s.askedDpi = dpi;
-      s.askedFactor = FactorFor(dpi, WorkArea(monitor));
-      *size = OuterSize(s.wanted.ClientWidth * s.askedFactor, s.wanted.ClientHeight * s.askedFactor,
-                        dpi);
-      return TRUE;
-    }
-    case WM_DPICHANGED: {
-      // The suggested rectangle comes from the size answered above: taken
-      // as it is, since moving the window again would make it bounce
-      // between the two monitors, and with the factor answered, which the
-      // rectangle's own monitor may not agree with. Without an answer for
-      // this density, the rectangle's monitor decides.
-      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      const UINT dpi = HIWORD(wParam) ? HIWORD(wParam) : 96;
-      if (suggested) {
-        s.factor =
-            s.askedDpi == dpi
-                ? s.askedFactor
-                : FactorFor(dpi, WorkArea(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)));
-        SetWindowPos(window, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-      }
-      s.askedDpi = 0;
-      SetIcons(window, dpi);
+    case WM_TIMER:
+      if (wParam != kRepaintTimer) break;
+      KillTimer(window, kRepaintTimer);
       InvalidateRect(window, nullptr, FALSE);
       return 0;
-    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:  // not to DefWindowProc: no context menu
+    case WM_MOUSEMOVE:
+    case WM_MOUSEWHEEL:
+    case WM_CAPTURECHANGED:
+      PointerMessage(window, message, wParam, lParam);
+      return 0;
+    case WM_SIZE:
+      if (wParam == SIZE_MINIMIZED) PressLost(window);
+      break;
+    case WM_GETDPISCALEDSIZE:
+      if (AnswerScaledSize(window, wParam, lParam)) return TRUE;
+      break;
+    case WM_DPICHANGED:
+      DpiChanged(window, wParam, lParam);
+      return 0;
     case WM_CLOSE:
       DestroyWindow(window);
       return 0;
@@ -410,11 +576,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 void Start(const std::string&) {
   TWin32& s = State();
   s.instance = GetModuleHandleW(nullptr);
-  if (!s.runningMutex) s.runningMutex = CreateMutexW(nullptr, FALSE, TILVORNADE_RUNNING_MUTEX);
-  if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
-    s.getDpiForWindow = Lookup<GetDpiForWindowFn>(user32, "GetDpiForWindow");
-    s.adjustForDpi = Lookup<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
-  }
+  // First of all: a second copy opens nothing.
+  if (!s.runningMutex) s.runningMutex = TakeRunningMutex();
+  s.getDpiForWindow = win32::User32EntryPoint<decltype(::GetDpiForWindow)>("GetDpiForWindow");
+  s.adjustForDpi =
+      win32::User32EntryPoint<decltype(::AdjustWindowRectExForDpi)>("AdjustWindowRectExForDpi");
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof(cls);
   // One DC of the window's own for its whole life: presenting a frame takes
@@ -431,9 +597,8 @@ void Start(const std::string&) {
   s.registered = true;
   // A desktop that cannot show a window is found now, not when the form
   // opens; without one there is nothing to put a window or message on.
-  HDC screen = GetDC(nullptr);
+  const win32::TWindowDC screen(nullptr);
   if (!screen) throw EPlatformError("cannot reach the desktop: " + LastErrorText(GetLastError()));
-  ReleaseDC(nullptr, screen);
 }
 
 std::unique_ptr<TTextSource> SystemTextSource(const TFontDesc& font) {
@@ -496,11 +661,11 @@ void Present(const TCanvas& frame) {
     h.biCompression = BI_RGB;
   }
   s.last = &frame;
+  s.refusalShown = false;
   if (!s.window || !IsWindowVisible(s.window) || IsIconic(s.window)) return;
-  HDC dc = GetDC(s.window);
+  const win32::TWindowDC dc(s.window);
   if (!dc) throw EPlatformError("cannot draw into the window: " + LastErrorText(GetLastError()));
-  ShowFrame(dc);
-  ReleaseDC(s.window, dc);
+  ShowFrame(s.window, dc.Get());
 }
 
 bool RunLoop() {
