@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "platform/frontend.h"
+#include "platform/win32/entry_points.h"
+#include "platform/win32/gdi_text.h"
 #include "platform/win32/icons.h"
 #include "platform/win32/resource.h"
 #include "tests/wine/probe/bitmap_pixels.h"
+#include "tests/wine/probe/imports.h"
 #include "view/facts.h"
 #include "view/tiles.h"
 
@@ -123,9 +126,8 @@ std::uint32_t Shown(HWND window, int x, int y) {
 
 int Handlers() {
   using namespace platform;
-  using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-  const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  const auto adjustForDpi =
+      win32::User32EntryPoint<decltype(::AdjustWindowRectExForDpi)>("AdjustWindowRectExForDpi");
   if (!adjustForDpi) {
     std::fprintf(stderr, "tv_wine_probe: no AdjustWindowRectExForDpi\n");
     return 1;
@@ -196,9 +198,8 @@ int Handlers() {
 
 int DragAcrossMonitors() {
   using namespace platform;
-  using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-  const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  const auto adjustForDpi =
+      win32::User32EntryPoint<decltype(::AdjustWindowRectExForDpi)>("AdjustWindowRectExForDpi");
   if (!adjustForDpi) {
     std::fprintf(stderr, "tv_wine_probe: no AdjustWindowRectExForDpi\n");
     return 1;
@@ -386,6 +387,385 @@ int IconMask() {
   }
   std::printf("mask_transparent=%d\nmask_wrong=%d\n", clear, wrong);
   return 0;
+}
+
+namespace {
+
+// What reached the core, one line an event as the pointer probe prints it.
+std::vector<std::string> reached;
+
+std::string Listed(const std::vector<std::string>& lines) {
+  if (lines.empty()) return "nothing";
+  std::string out;
+  for (const std::string& line : lines) out += (out.empty() ? "" : "; ") + line;
+  return out;
+}
+
+// " X Y", as the pointer probe prints a point.
+std::string At(int x, int y) {
+  char text[32];
+  std::snprintf(text, sizeof text, " %d %d", x, y);
+  return text;
+}
+
+// Events that write down what they get in `reached`.
+platform::TWindowEvents Recorded() {
+  using platform::TMouseButton, platform::TShiftState;
+  platform::TWindowEvents events;
+  events.KeyDown = [](std::uint16_t key, TShiftState) {
+    reached.push_back("key " + std::to_string(key));
+  };
+  events.MouseDown = [](TMouseButton b, TShiftState, int x, int y) {
+    reached.push_back(std::string("down ") + ButtonName(b) + At(x, y));
+  };
+  events.MouseUp = [](TMouseButton b, TShiftState, int x, int y) {
+    reached.push_back(std::string("up ") + ButtonName(b) + At(x, y));
+  };
+  events.MouseMove = [](TShiftState, int x, int y) { reached.push_back("move" + At(x, y)); };
+  events.MouseWheel = [](TShiftState, int delta, int x, int y) {
+    reached.push_back("wheel " + std::to_string(delta) + At(x, y));
+  };
+  return events;
+}
+
+// A message as Windows sends it to the game's window, and what the core
+// gets of it while the window is restored.
+struct TSent {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  std::string reaches;
+};
+
+// Every kind of input the front end hands on: a key, a key as a minimised
+// active window gets it (WM_SYSKEYDOWN without Alt), both buttons, a drag
+// and the wheel (whose point comes in screen coordinates).
+std::vector<TSent> EveryInput(HWND window) {
+  POINT wheelAt{100, 110};
+  ClientToScreen(window, &wheelAt);
+  return {
+      {WM_KEYDOWN, 'Z', 1 | 0x2C << 16, "key 90"},
+      {WM_SYSKEYDOWN, VK_RIGHT, 1 | 0x4D << 16 | 1 << 24, "key 39"},
+      {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 50), "down left 40 50"},
+      {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 70), "move 60 70"},
+      {WM_LBUTTONUP, 0, MAKELPARAM(60, 70), "up left 60 70"},
+      {WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(80, 90), "down right 80 90"},
+      {WM_RBUTTONUP, 0, MAKELPARAM(80, 90), "up right 80 90"},
+      {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(wheelAt.x, wheelAt.y),
+       "wheel 120 100 110"},
+  };
+}
+
+// Sends every input; what the core got of it, and what it should have got
+// had all of it reached the core.
+std::vector<std::string> SendEveryInput(HWND window, std::vector<std::string>& all) {
+  reached.clear();
+  all.clear();
+  for (const TSent& sent : EveryInput(window)) {
+    SendMessageW(window, sent.message, sent.wParam, sent.lParam);
+    all.push_back(sent.reaches);
+  }
+  return reached;
+}
+
+}  // namespace
+
+int Minimised() {
+  platform::TWindowEvents events = Recorded();
+  HWND window = nullptr;
+  int step = 0;
+  // The checks run in the loop's idle event, as the core's events run: the
+  // front end hands nothing on outside its loop. A press lost inside an
+  // event is reported once that event has returned, so the checks take
+  // two turns of the loop.
+  events.Idle = [&] {
+    std::vector<std::string> all;
+    switch (step++) {
+      case 0: {
+        const std::string got = Listed(SendEveryInput(window, all));
+        Check(got == Listed(all), "restored: every input reaches the core: " + got);
+        // A press held as the window is minimised.
+        reached.clear();
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+        ShowWindow(window, SW_MINIMIZE);
+        Check(IsIconic(window) != 0, "the window is minimised");
+        PostMessageW(window, WM_NULL, 0, 0);
+        break;
+      }
+      case 1: {
+        const std::string lost = Listed(reached);
+        Check(lost == "down left 10 20; up left -1 -1",
+              "minimised during a press: the press ends at (-1, -1): " + lost);
+        const std::string minimised = Listed(SendEveryInput(window, all));
+        Check(minimised == "nothing",
+              "minimised: no key, button, move or wheel reaches the core: " + minimised);
+        ShowWindow(window, SW_RESTORE);
+        Check(!IsIconic(window), "the window is restored");
+        const std::string restored = Listed(SendEveryInput(window, all));
+        Check(restored == Listed(all), "restored again: every input reaches the core: " + restored);
+        DestroyWindow(window);
+        break;
+      }
+      default:
+        break;
+    }
+  };
+  if (!OpenWindow("minimised", true, std::move(events))) return 1;
+  window = FindWindowW(TILVORNADE_WINDOW_CLASS, L"minimised");
+  if (!window) {
+    std::fprintf(stderr, "tv_wine_probe: the front end's window is not there\n");
+    return 1;
+  }
+  try {
+    platform::frontend::RunLoop();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tv_wine_probe: the loop failed: %s\n", e.what());
+    return 1;
+  }
+  platform::frontend::Stop();
+  Check(step >= 2, "the checks ran in the loop");
+  return failures == 0 ? 0 : 1;
+}
+
+namespace {
+
+// How the stand-ins for GDI's copies answer.
+enum class TAnswer { kCopy, kZero, kGdiError };
+TAnswer answer = TAnswer::kCopy;
+int setCalls = 0, stretchCalls = 0;
+decltype(::SetDIBitsToDevice)* gdiSetDIBitsToDevice = nullptr;
+decltype(::StretchDIBits)* gdiStretchDIBits = nullptr;
+
+int Refused() { return answer == TAnswer::kZero ? 0 : static_cast<int>(GDI_ERROR); }
+
+// The session locked, as Windows shows it: the input desktop is then
+// Winlogon's, which no program of the user may open.
+bool locked = false;
+decltype(::OpenInputDesktop)* userOpenInputDesktop = nullptr;
+
+HDESK WINAPI LockedOpenInputDesktop(DWORD flags, BOOL inherit, ACCESS_MASK access) {
+  if (!locked) return userOpenInputDesktop(flags, inherit, access);
+  SetLastError(ERROR_ACCESS_DENIED);
+  return nullptr;
+}
+
+int WINAPI RefusingSetDIBitsToDevice(HDC dc, int x, int y, DWORD w, DWORD h, int fromX, int fromY,
+                                     UINT firstLine, UINT lines, const VOID* bits,
+                                     const BITMAPINFO* info, UINT use) {
+  ++setCalls;
+  if (answer != TAnswer::kCopy) return Refused();
+  return gdiSetDIBitsToDevice(dc, x, y, w, h, fromX, fromY, firstLine, lines, bits, info, use);
+}
+
+int WINAPI RefusingStretchDIBits(HDC dc, int x, int y, int w, int h, int fromX, int fromY,
+                                 int fromW, int fromH, const VOID* bits, const BITMAPINFO* info,
+                                 UINT use, DWORD rop) {
+  ++stretchCalls;
+  if (answer != TAnswer::kCopy) return Refused();
+  return gdiStretchDIBits(dc, x, y, w, h, fromX, fromY, fromW, fromH, bits, info, use, rop);
+}
+
+// A frame of which every pixel differs from its neighbours and from the
+// same pixel of a frame with another `seed`.
+void Pattern(platform::TCanvas& frame, unsigned seed) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      frame.Row(y)[x] = (static_cast<unsigned>(x) * 0x010307u +
+                         static_cast<unsigned>(y) * 0x0b0501u + seed * 0x3f1d7bu) &
+                        0xFFFFFFu;
+}
+
+// Whether the window shows `frame` at `factor`, judged at its corners, its
+// middle and the last window pixel of each square.
+bool Shows(HWND window, const platform::TCanvas& frame, int factor) {
+  const POINT points[] = {{0, 0}, {width - 1, 0}, {width / 2, height / 3}, {width - 1, height - 1}};
+  for (const POINT p : points) {
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    if (Shown(window, x * factor + factor - 1, y * factor + factor - 1) != frame.Pixel(x, y))
+      return false;
+  }
+  return true;
+}
+
+// What Present threw, or "" where it returned.
+std::string PresentError(const platform::TCanvas& frame) {
+  try {
+    platform::frontend::Present(frame);
+  } catch (const platform::EPlatformError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+bool SaysCannotShow(const std::string& error) {
+  return error.rfind("cannot show the frame: ", 0) == 0;
+}
+
+// The error boxes that came up over the window, closed as they come: their
+// number and the text of the last.
+int boxes = 0;
+std::string boxText;
+
+void CALLBACK CloseErrorBox(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND box, LPARAM) -> BOOL {
+        wchar_t cls[16] = {};
+        GetClassNameW(box, cls, 16);
+        if (!IsWindowVisible(box) || std::wstring(cls) != L"#32770") return TRUE;
+        wchar_t text[512] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 512);  // a message box's text
+        ++boxes;
+        boxText = platform::win32::Narrow(text);
+        EndDialog(box, IDOK);
+        return FALSE;
+      },
+      0);
+}
+
+// The window painted now, from the frame it was last given.
+void PaintNow(HWND window) {
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+}
+
+// Lets the window take what is queued for it (its showing, a move).
+void Settle() {
+  for (int i = 0; i < 20; ++i) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(10);
+  }
+}
+
+}  // namespace
+
+int RefusedCopy() {
+  using namespace platform;
+  using probe::TAnyFunction;
+  gdiSetDIBitsToDevice = reinterpret_cast<decltype(gdiSetDIBitsToDevice)>(
+      ReplaceImport("gdi32.dll", "SetDIBitsToDevice",
+                    reinterpret_cast<TAnyFunction>(&RefusingSetDIBitsToDevice)));
+  gdiStretchDIBits = reinterpret_cast<decltype(gdiStretchDIBits)>(ReplaceImport(
+      "gdi32.dll", "StretchDIBits", reinterpret_cast<TAnyFunction>(&RefusingStretchDIBits)));
+  userOpenInputDesktop = reinterpret_cast<decltype(userOpenInputDesktop)>(ReplaceImport(
+      "user32.dll", "OpenInputDesktop", reinterpret_cast<TAnyFunction>(&LockedOpenInputDesktop)));
+  if (!gdiSetDIBitsToDevice || !gdiStretchDIBits || !userOpenInputDesktop) {
+    std::fprintf(stderr,
+                 "tv_wine_probe: this program imports no SetDIBitsToDevice or "
+                 "StretchDIBits from gdi32.dll, or no OpenInputDesktop from user32.dll\n");
+    return 1;
+  }
+  const auto adjustForDpi =
+      win32::User32EntryPoint<decltype(::AdjustWindowRectExForDpi)>("AdjustWindowRectExForDpi");
+  if (!adjustForDpi) {
+    std::fprintf(stderr, "tv_wine_probe: no AdjustWindowRectExForDpi\n");
+    return 1;
+  }
+  if (!OpenWindow("refused", true)) return 1;
+  HWND window = FindWindowW(TILVORNADE_WINDOW_CLASS, L"refused");
+  if (!window) {
+    std::fprintf(stderr, "tv_wine_probe: the front end's window is not there\n");
+    return 1;
+  }
+  Settle();
+  const UINT_PTR closer = SetTimer(nullptr, 0, 50, CloseErrorBox);
+  TCanvas first(width, height), second(width, height), third(width, height);
+  Pattern(first, 1);
+  Pattern(second, 2);
+  Pattern(third, 3);
+
+  for (const int factor : {1, 2}) {
+    const std::string at = "factor " + std::to_string(factor) + ": ";
+    if (factor == 2) {
+      // 192 dpi, as a move onto a dense monitor: the screen has room.
+      const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+      RECT size{0, 0, width * 2, height * 2};
+      adjustForDpi(&size, style, FALSE, 0, 192);
+      const RECT suggested{40, 30, 40 + size.right - size.left, 30 + size.bottom - size.top};
+      SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192),
+                   reinterpret_cast<LPARAM>(&suggested));
+      Settle();
+    }
+    // The copy of this factor, and only it, is the one refused below.
+    answer = TAnswer::kCopy;
+    setCalls = stretchCalls = 0;
+    std::string error = PresentError(first);
+    Check(error.empty() && Shows(window, first, factor),
+          at + "a frame GDI copies is shown (" + (error.empty() ? "no error" : error) + ")");
+    Check(factor == 1 ? setCalls == 1 && stretchCalls == 0 : setCalls == 0 && stretchCalls == 1,
+          at + std::to_string(setCalls) + " SetDIBitsToDevice and " + std::to_string(stretchCalls) +
+              " StretchDIBits for one frame");
+    for (const TAnswer refusal : {TAnswer::kZero, TAnswer::kGdiError}) {
+      const std::string answered = refusal == TAnswer::kZero ? "0" : "GDI_ERROR";
+      answer = refusal;
+      error = PresentError(second);
+      Check(SaysCannotShow(error), at + "a copy answered with " + answered +
+                                       " throws: " + (error.empty() ? "nothing" : error));
+    }
+    answer = TAnswer::kCopy;
+    error = PresentError(second);
+    Check(error.empty() && Shows(window, second, factor),
+          at + "once GDI copies again, the next frame is shown whole");
+
+    // A paint GDI refuses: the core's error box once for the frame,
+    // however often the window is painted again; a new frame refused
+    // again says so again.
+    boxes = 0;
+    answer = TAnswer::kZero;
+    PresentError(third);
+    PaintNow(window);
+    Check(boxes == 1 && SaysCannotShow(boxText),
+          at + "a refused paint opens " + std::to_string(boxes) + " error box: " + boxText);
+    PaintNow(window);
+    PaintNow(window);
+    Check(boxes == 1, at + "the same frame painted twice more opens " + std::to_string(boxes - 1) +
+                          " more boxes");
+    PresentError(third);
+    PaintNow(window);
+    Check(boxes == 2, at + "a frame given anew and refused in a paint opens a box again (" +
+                          std::to_string(boxes) + " in all)");
+    answer = TAnswer::kCopy;
+    PaintNow(window);
+    Check(boxes == 2 && Shows(window, third, factor),
+          at + "once GDI copies again, a paint shows the frame and no box");
+  }
+
+  // The session locked: GDI refuses, nothing is lost and nothing said;
+  // the front end tries again meanwhile, and once the session is unlocked
+  // the frame comes back by itself, with no new frame given.
+  locked = true;
+  answer = TAnswer::kZero;
+  boxes = setCalls = stretchCalls = 0;
+  const std::string error = PresentError(first);
+  PaintNow(window);
+  Check(error.empty() && boxes == 0, "locked: a refused copy is no error (" +
+                                         (error.empty() ? "none" : error) + ", " +
+                                         std::to_string(boxes) + " boxes)");
+  const DWORD lockedAt = GetTickCount();
+  while (GetTickCount() - lockedAt < 1600) Settle();
+  Check(stretchCalls >= 4 && boxes == 0,
+        "locked: the frame is tried again while the session is locked (" +
+            std::to_string(stretchCalls) + " copies in 1.6 s), silently");
+  locked = false;
+  answer = TAnswer::kCopy;
+  const DWORD unlockedAt = GetTickCount();
+  bool back = false;
+  while (!back && GetTickCount() - unlockedAt < 3000) {
+    Settle();
+    back = Shows(window, first, 2);
+  }
+  Check(back, "unlocked: the window shows the frame again within " +
+                  std::to_string(GetTickCount() - unlockedAt) + " ms, by itself");
+
+  KillTimer(nullptr, closer);
+  frontend::Stop();
+  ReplaceImport("gdi32.dll", "SetDIBitsToDevice",
+                reinterpret_cast<TAnyFunction>(gdiSetDIBitsToDevice));
+  ReplaceImport("gdi32.dll", "StretchDIBits", reinterpret_cast<TAnyFunction>(gdiStretchDIBits));
+  ReplaceImport("user32.dll", "OpenInputDesktop",
+                reinterpret_cast<TAnyFunction>(userOpenInputDesktop));
+  return failures == 0 ? 0 : 1;
 }
 
 }  // namespace probe

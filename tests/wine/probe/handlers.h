@@ -28,4 +28,22 @@ int Pointer();
 // end and prints how many mask bits disagree with the alpha.
 int IconMask();
 
+// The front end's window minimised, driven from inside its loop: the keys
+// (as WM_KEYDOWN and as the WM_SYSKEYDOWN a minimised active window gets)
+// and the pointer's messages reach the core while the window is restored
+// and not while it is minimised, and a press held when it is minimised ends
+// at (-1, -1). Prints a line per check; exit 0 when every check holds.
+int Minimised();
+
+// GDI refusing to copy the frame into the window (this program's imports
+// of SetDIBitsToDevice and StretchDIBits replaced by ones that refuse,
+// answering 0 or GDI_ERROR): at factors 1 and 2, Present throws the error
+// the core shows for a frame it cannot show, a paint shows it in the error
+// box once for a frame, and once GDI copies again the frame is shown
+// whole. In a locked session (OpenInputDesktop refused, as Windows refuses
+// it then) a refusal says nothing, and the frame comes back by itself once
+// the session is unlocked. Prints a line per check; exit 0 when every
+// check holds.
+int RefusedCopy();
+
 }  // namespace probe

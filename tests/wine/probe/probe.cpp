@@ -2,7 +2,8 @@
 // tests/wine/run.sh): what the window is, what the .exe carries, how many GDI
 // objects the game's process holds, and which font the front end takes.
 //   tv_wine_probe window           the game's window: caption, style, place,
-//                                  size (key=value lines)
+//                                  size, how many there are, which window
+//                                  has the foreground (key=value lines)
 //   tv_wine_probe minimise|restore minimises or restores the game's window
 //   tv_wine_probe menu             the game's menu state: open (a popup,
 //                                  the system menu), selected, closed
@@ -21,6 +22,12 @@
 //   tv_wine_probe icon-mask        the mask of an icon made from pixels
 //   tv_wine_probe pointer          the front end's window in this process,
 //                                  printing the pointer events it hands on
+//   tv_wine_probe minimised        the front end's window in this process,
+//                                  minimised: no input reaches the core
+//   tv_wine_probe refused-copy     the front end's window in this process,
+//                                  GDI refusing to copy the frame
+//   tv_wine_probe dc-owner         the GDI objects of this process before
+//                                  and after font checks that throw
 //   tv_wine_probe help FILE        the help box the game's F1 opened: its
 //                                  controls, place, columns and font; its
 //                                  text in FILE (UTF-8)
@@ -29,6 +36,9 @@
 //   tv_wine_probe dialogs          the visible dialogs and their texts
 //   tv_wine_probe processes NAME   how many processes run NAME
 //   tv_wine_probe hold PATH        holds PATH open (no writing, no deleting)
+//                                  until ended
+//   tv_wine_probe hold-mutex       holds the game's running mutex, as a copy
+//                                  of the game that has no window yet,
 //                                  until ended
 // Exit 0: answered; 1: nothing to answer about (no window, no file);
 // 2: bad arguments.
@@ -45,6 +55,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/entry_points.h"
 #include "platform/win32/gdi_text.h"
 #include "platform/win32/help.h"
 #include "platform/win32/resource.h"
@@ -126,6 +137,24 @@ int Window() {
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
   Say("pid", pid);
+  // Every top-level window of the game's class, shown or not: one per copy.
+  long long windows = 0;
+  EnumWindows(
+      [](HWND each, LPARAM count) -> BOOL {
+        wchar_t cls[64] = {};
+        GetClassNameW(each, cls, 64);
+        *reinterpret_cast<long long*>(count) += std::wstring(cls) == TILVORNADE_WINDOW_CLASS;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  Say("game_windows", windows);
+  // The window with the foreground: the game's, one it owns (its help
+  // box), another, or none.
+  HWND front = GetForegroundWindow();
+  Say("foreground", !front                                 ? "none"
+                    : front == window                      ? "game"
+                    : GetWindow(front, GW_OWNER) == window ? "owned"
+                                                           : "other");
   return 0;
 }
 
@@ -142,7 +171,31 @@ static_assert(sizeof(TGdiEntry) == 24);
 constexpr std::size_t kPebGdiTable = 0xF8;  // in the 64-bit PEB
 constexpr std::size_t kGdiEntries = 0x10000;
 
-using QueryProcessFn = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+// The live GDI objects of `process`, or -1 where its table cannot be read.
+long long GdiObjects(HANDLE process) {
+  const auto query =
+      platform::win32::EntryPoint<NTSTATUS NTAPI(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG)>(
+          L"ntdll.dll", "NtQueryInformationProcess");
+  PROCESS_BASIC_INFORMATION basic{};
+  std::uint64_t table = 0;
+  SIZE_T got = 0;
+  if (!query || query(process, ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0 ||
+      !ReadProcessMemory(process,
+                         reinterpret_cast<const char*>(basic.PebBaseAddress) + kPebGdiTable, &table,
+                         sizeof(table), &got) ||
+      table == 0)
+    return -1;
+  std::vector<TGdiEntry> entries(4096);
+  long long live = 0;
+  for (std::size_t first = 0; first < kGdiEntries; first += entries.size()) {
+    const auto address = reinterpret_cast<const void*>(table + first * sizeof(TGdiEntry));
+    if (!ReadProcessMemory(process, address, entries.data(), entries.size() * sizeof(TGdiEntry),
+                           &got))
+      break;  // the table may be shorter than the largest one
+    for (const TGdiEntry& e : entries) live += e.Type != 0 && e.Unique != 0;
+  }
+  return live;
+}
 
 int Gdi() {
   HWND window = GameWindow();
@@ -156,31 +209,54 @@ int Gdi() {
     std::fprintf(stderr, "tv_wine_probe: cannot open process %lu\n", pid);
     return 1;
   }
-  auto query = reinterpret_cast<QueryProcessFn>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-  PROCESS_BASIC_INFORMATION basic{};
-  std::uint64_t table = 0;
-  SIZE_T got = 0;
-  if (!query || query(process, ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0 ||
-      !ReadProcessMemory(process,
-                         reinterpret_cast<const char*>(basic.PebBaseAddress) + kPebGdiTable, &table,
-                         sizeof(table), &got) ||
-      table == 0) {
+  const long long live = GdiObjects(process);
+  CloseHandle(process);
+  if (live < 0) {
     std::fprintf(stderr, "tv_wine_probe: no GDI handle table in process %lu\n", pid);
-    CloseHandle(process);
     return 1;
   }
-  std::vector<TGdiEntry> entries(4096);
-  long long live = 0;
-  for (std::size_t first = 0; first < kGdiEntries; first += entries.size()) {
-    const auto address = reinterpret_cast<const void*>(table + first * sizeof(TGdiEntry));
-    if (!ReadProcessMemory(process, address, entries.data(), entries.size() * sizeof(TGdiEntry),
-                           &got))
-      break;  // the table may be shorter than the largest one
-    for (const TGdiEntry& e : entries) live += e.Type != 0 && e.Unique != 0;
-  }
-  CloseHandle(process);
   Say("gdi_objects", live);
+  return 0;
+}
+
+// The front end's font checks where they throw, a few times over: a family
+// named by bytes that are not UTF-8 (the check's text conversion throws
+// with the check's memory DC made), a face too long for GDI to make (the
+// text source throws with its DC made). Each DC goes with its owner, so
+// this process holds as many GDI objects after each as before:
+// "NAME=THROWN BEFORE AFTER" for each.
+int DcOwner() {
+  platform::TFontDesc broken = view::GameFont;
+  broken.Family = "\xff\xfe";
+  const std::wstring tooLong(LF_FACESIZE + 8, L'x');
+  const std::pair<const char*, void (*)(const platform::TFontDesc&, const std::wstring&)> cases[] =
+      {{"check_faces", [](const platform::TFontDesc& font,
+                          const std::wstring&) { platform::win32::CheckFaces(font); }},
+       {"text_source", [](const platform::TFontDesc&, const std::wstring& face) {
+          platform::win32::TGdiTextSource source(view::GameFont, face);
+        }}};
+  for (const auto& [name, run] : cases) {
+    const auto thrown = [&, run = run] {
+      try {
+        run(broken, tooLong);
+      } catch (const platform::EGraphicsError&) {
+        return 1;
+      }
+      return 0;
+    };
+    // The first GDI calls of a process make objects it keeps (Wine's font
+    // and locale tables); those are not the check's.
+    thrown();
+    const long long before = GdiObjects(GetCurrentProcess());
+    int throws = 0;
+    for (int i = 0; i < 5; ++i) throws += thrown();
+    const long long after = GdiObjects(GetCurrentProcess());
+    if (before < 0 || after < 0) {
+      std::fprintf(stderr, "tv_wine_probe: no GDI handle table in this process\n");
+      return 1;
+    }
+    Say(name, std::to_string(throws) + " " + std::to_string(before) + " " + std::to_string(after));
+  }
   return 0;
 }
 
@@ -529,11 +605,11 @@ int HelpAside() {
 }
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: tv_wine_probe window | minimise | restore | menu | gdi | exe PATH | fonts "
-      "DIR | handlers | drag-monitors | icon-mask | pointer | help FILE | help-aside | close | "
-      "dialogs | processes NAME | hold PATH\n");
+  std::fprintf(stderr,
+               "usage: tv_wine_probe window | minimise | restore | menu | gdi | exe PATH | fonts "
+               "DIR | handlers | drag-monitors | icon-mask | pointer | minimised | refused-copy | "
+               "dc-owner | help FILE | help-aside | close | dialogs | processes NAME | hold PATH | "
+               "hold-mutex\n");
   return 2;
 }
 
@@ -641,6 +717,20 @@ int Hold(const wchar_t* path) {
   return 0;
 }
 
+// Holds the mutex the game makes as it starts, as a copy that has not
+// opened its window yet, until the probe is ended.
+int HoldMutex() {
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, TILVORNADE_RUNNING_MUTEX);
+  if (!mutex) {
+    std::fprintf(stderr, "tv_wine_probe: cannot make the mutex\n");
+    return 1;
+  }
+  std::printf(GetLastError() == ERROR_ALREADY_EXISTS ? "held, made before\n" : "held\n");
+  std::fflush(stdout);
+  Sleep(INFINITE);
+  return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return Usage();
   const std::wstring command = argv[1];
@@ -655,6 +745,10 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"drag-monitors" && argc == 2) return probe::DragAcrossMonitors();
   if (command == L"icon-mask" && argc == 2) return probe::IconMask();
   if (command == L"pointer" && argc == 2) return probe::Pointer();
+  if (command == L"minimised" && argc == 2) return probe::Minimised();
+  if (command == L"refused-copy" && argc == 2) return probe::RefusedCopy();
+  if (command == L"dc-owner" && argc == 2) return DcOwner();
+  if (command == L"hold-mutex" && argc == 2) return HoldMutex();
   if (command == L"help" && argc == 3) return Help(argv[2]);
   if (command == L"help-aside" && argc == 2) return HelpAside();
   if (command == L"close" && argc == 2) return Close();
