@@ -318,6 +318,11 @@ Function un.onUninstSuccess
       ${GetParent} "$3" $3
     ${LoopUntil} "$3" == ""
   ${EndIf}
+  ; A command NSIS would cut short (1024 characters) could name a folder
+  ; cut short: then only the files go.
+  StrCpy $3 "$0$1$2"
+  StrLen $3 "$3"
+  ${IfThen} $3 > 900 ${|} StrCpy $2 "" ${|}
   ; A second's wait first (ping's pause between two echoes), so the
   ; condition ends the line; no @ before the block, which Wine's cmd takes
   ; for part of it.
