@@ -121,13 +121,16 @@ expect_probe "wheel away" "wheel 120 100 120"
 xdotool click 5
 expect_probe "wheel towards" "wheel -120 100 120"
 # Held, the pointer stays the window's outside it; the release comes there.
+# Each move is waited for: Windows keeps only the newest queued move.
 at 36 54
 xdotool mousedown 1
+expect_probe "press" "down left 36 54"
 at -25 60
+expect_probe "dragged left of the window" "move -25 60"
 at 400 500
+expect_probe "dragged beyond its corner" "move 400 500"
 xdotool mouseup 1
-expect_probe "press dragged outside the window" "down left 36 54" "move -25 60" "move 400 500" \
-  "up left 400 500"
+expect_probe "released outside the window" "up left 400 500"
 # Hovering is not reported; the right button is.
 at 70 70
 at 50 60
@@ -209,16 +212,22 @@ close_game "games"
 
 set_dpi 192
 start_probe_window
-# Window pixels to frame pixels by floor division: -1 is -1, not 0.
+# Window pixels to frame pixels by floor division: -1 is -1, not 0. Each
+# move is waited for before the next: Windows keeps only the newest of the
+# mouse moves still queued.
 at 73 109
 xdotool mousedown 1
+expect_probe "192 dpi: press" "down left 36 54"
 at -1 109
+expect_probe "192 dpi: one pixel left of the window" "move -1 54"
 at -3 0
+expect_probe "192 dpi: three pixels left, on the top row" "move -2 0"
 at 719 791
+expect_probe "192 dpi: the last pixel" "move 359 395"
 at 720 792
+expect_probe "192 dpi: one past it" "move 360 396"
 xdotool mouseup 1
-expect_probe "192 dpi: press and drag" "down left 36 54" "move -1 54" "move -2 0" "move 359 395" \
-  "move 360 396" "up left 360 396"
+expect_probe "192 dpi: release outside" "up left 360 396"
 at 1 1
 xdotool click 5
 expect_probe "192 dpi: wheel" "wheel -120 0 0"
