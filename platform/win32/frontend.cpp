@@ -693,15 +693,29 @@ bool RunLoop() {
   }
 }
 
+namespace {
+// A box's title and text as wide strings; text that is not UTF-8 shows as
+// `broken` rather than failing the box.
+struct TWideBox {
+  std::wstring Title, Text;
+};
+TWideBox WidenBox(const std::string& title, const std::string& text, const wchar_t* broken) {
+  TWideBox box;
+  try {
+    box.Title = win32::Widen(title);
+    box.Text = win32::Widen(text);
+  } catch (const std::exception&) {
+    box.Text = broken;
+  }
+  return box;
+}
+}  // namespace
+
 void ShowMessage(const std::string& title, const std::string& text) {
   TWin32& s = State();
-  std::wstring wideTitle, wideText;
-  try {
-    wideTitle = win32::Widen(title);
-    wideText = win32::Widen(text);
-  } catch (const std::exception&) {
-    wideText = L"(the message is not valid UTF-8)";
-  }
+  const TWideBox box = WidenBox(title, text, L"(the message is not valid UTF-8)");
+  const std::wstring& wideTitle = box.Title;
+  const std::wstring& wideText = box.Text;
   HWND owner = s.window && IsWindowVisible(s.window) ? s.window : nullptr;
   MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(),
               MB_OK | MB_ICONERROR | (owner ? 0 : MB_SETFOREGROUND));
@@ -709,13 +723,9 @@ void ShowMessage(const std::string& title, const std::string& text) {
 
 void ShowHelp(const std::string& title, const std::string& text) {
   TWin32& s = State();
-  std::wstring wideTitle, wideText;
-  try {
-    wideTitle = win32::Widen(title);
-    wideText = win32::Widen(text);
-  } catch (const std::exception&) {
-    wideText = L"(the text is not valid UTF-8)";
-  }
+  const TWideBox box = WidenBox(title, text, L"(the text is not valid UTF-8)");
+  const std::wstring& wideTitle = box.Title;
+  const std::wstring& wideText = box.Text;
   HWND owner = s.window && IsWindowVisible(s.window) ? s.window : nullptr;
   win32::ShowHelpBox(owner, wideTitle, wideText, s.helpFonts, owner ? WindowDpi(owner) : 96);
 }

@@ -1,5 +1,5 @@
 # shellcheck shell=bash disable=SC2034,SC2154  # sets variables for the caller, and reads its windows, work, scratch, controls and artifacts
-# Sourced by the Wine suites (run.sh, desktop.sh, pointer.sh) after
+# Sourced by the Wine suites (run.sh, desktop.sh, pointer.sh, window.sh) after
 # frames.sh: the programs of the Windows build, a Wine prefix of the run's
 # own, its clean-up, the probe, where the installer puts the game, the
 # commands its entry registers and what an uninstall leaves behind, and the
@@ -8,6 +8,17 @@
 # absolute PATH: PATH from the root. Wine wants absolute paths (its prefix,
 # and Z: paths to the host's files).
 absolute() { [[ $1 == /* ]] && printf '%s' "$1" || printf '%s/%s' "$PWD" "$1"; }
+
+# read_suite_arguments ARG...: the arguments of the suites that play the
+# game in a Wine prefix of their own (desktop.sh, pointer.sh, window.sh):
+# WINDOWS_BUILD RENDER_KEYS WORK_DIR [ARTIFACT_DIR]. Sets windows,
+# render_keys, work and artifacts (empty without) to absolute paths; with
+# another count, shows the script's usage and ends it with 2.
+read_suite_arguments() {
+  arguments 3 4 $#
+  windows=$(absolute "$1") render_keys=$(absolute "$2") work=$(absolute "$3")
+  artifacts=${4:+$(absolute "$4")}
+}
 
 # find_windows_programs: sets game, probe, dialog_texts (the probe of the
 # installer's pages), setup and zip from windows, the cross build, which

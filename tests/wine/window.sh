@@ -25,9 +25,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/frames.sh"
 # shellcheck source=/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-arguments 3 4 $#
-windows=$(absolute "$1") render_keys=$(absolute "$2") work=$(absolute "$3")
-artifacts=${4:+$(absolute "$4")}
+read_suite_arguments "$@"
 need_programs wine wineserver Xvfb xdotool xwininfo import cmp setsid timeout
 find_windows_programs
 controls=$windows/controls/controls.txt
