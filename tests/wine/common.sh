@@ -249,3 +249,33 @@ close_help() {
   until_true 100 help_gone || fail "$1: $2 did not close the help box"
   pass "$1: $2 closed the help box"
 }
+
+# ---- The virtual desktop ----------------------------------------------------
+
+# use_virtual_desktop: every program of the prefix opens in one virtual
+# desktop from now on, as `wine explorer /desktop=tilvornade,800x600 PROGRAM`
+# would open it; the probe runs there too, so it sees the same windows.
+use_virtual_desktop() {
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d tilvornade /f >/dev/null
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v tilvornade /t REG_SZ /d 800x600 /f \
+    >/dev/null
+}
+game_window_shown() {
+  run_probe window >"$scratch/window.txt" 2>/dev/null && grep -q '^visible=1' "$scratch/window.txt"
+}
+# game_processes: how many game processes run.
+game_processes() { run_probe processes tilvornade.exe | sed -n 's/^processes=//p'; }
+# start_desktop_game EXE: the game in the desktop; sets game_pid.
+start_desktop_game() {
+  setsid wine "$1" >"$scratch/game.log" 2>&1 </dev/null &
+  game_pid=$!
+  until_true 600 game_window_shown || fail "no game window within 60 s"
+}
+# end_desktop_game: closes the game's window and waits for its process.
+end_desktop_game() {
+  run_probe close >/dev/null || true
+  until_true 200 eval '! kill -0 "$game_pid" 2>/dev/null' || fail "the game did not end within 20 s"
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=''
+  until_true 100 eval '[[ $(game_processes) == 0 ]]' || fail "a game process is left"
+}

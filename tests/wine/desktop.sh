@@ -75,31 +75,10 @@ pass "DPI handlers on two monitors: $(grep -c '^ok ' "$scratch/drag.txt") checks
 
 # ---- 2. Keys in the virtual desktop ------------------------------------------
 
-# Every program of the prefix now opens in one virtual desktop, as
-# `wine explorer /desktop=tilvornade,800x600 PROGRAM` would open it; the
-# probe runs there too, so it sees the same windows.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d tilvornade /f >/dev/null
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v tilvornade /t REG_SZ /d 800x600 /f >/dev/null
+use_virtual_desktop
 end_wine
 
-game_window_shown() { run_probe window >"$scratch/window.txt" 2>/dev/null && grep -q '^visible=1' "$scratch/window.txt"; }
-# start_game EXE: the game in the desktop; sets game_pid.
-start_game() {
-  setsid wine "$1" >"$scratch/game.log" 2>&1 </dev/null &
-  game_pid=$!
-  until_true 600 game_window_shown || fail "no game window within 60 s"
-}
-# end_game: closes the game's window and waits for its process.
-end_game() {
-  run_probe close >/dev/null || true
-  until_true 200 eval '! kill -0 "$game_pid" 2>/dev/null' || fail "the game did not end within 20 s"
-  wait "$game_pid" 2>/dev/null || true
-  game_pid=''
-  until_true 100 eval '[[ $(run_probe processes tilvornade.exe) == processes=0 ]]' ||
-    fail "a game process is left"
-}
-
-start_game "$game"
+start_desktop_game "$game"
 desktop=$(xdotool search --name '^tilvornade - Wine desktop$' | head -n 1) || true
 [[ -n $desktop ]] || fail "no virtual desktop window"
 desktop_info=$(xwininfo -id "$desktop")
@@ -177,7 +156,7 @@ send_pointer() {
     codes+=("$event")
   done
 }
-start_game "$game"
+start_desktop_game "$game"
 client_x=$((desktop_x + $(probe_value client_left))) client_y=$((desktop_y + $(probe_value client_top)))
 codes=() frame_session=desktop-pointer
 expect_frame "title"
@@ -213,7 +192,7 @@ close_help "desktop" Escape
 send_pointer "down left 180 200" "up left 180 200"
 expect_frame "tap-after-help"
 step "key-after-help" "Return=13"
-end_game
+end_desktop_game
 pass "F1 in the virtual desktop: the box dragged off the game's window shows the frame as it was; after Escape the game takes taps and keys"
 
 # ---- 4. The installer and the uninstaller ------------------------------------
@@ -264,7 +243,7 @@ start_wizard() {
 
 # A copy running from anywhere (here the build, as from the zip) stops a
 # silent install: it waits about 5 s, then gives up, changing nothing.
-start_game "$game"
+start_desktop_game "$game"
 run_setup /S
 [[ $status != 0 && $status != 124 ]] || fail "silent install over a running game: exit code $status"
 ((seconds >= 4)) || fail "silent install over a running game gave up after $seconds s, without waiting"
@@ -288,18 +267,18 @@ status=0
 wait "$setup_pid" || status=$?
 setup_pid=''
 [[ $status != 0 ]] || fail "a cancelled install ended with exit code 0"
-end_game
+end_desktop_game
 pass "interactive install while the game runs: Retry or Cancel asked, Cancel changes nothing; the pages show Tilvornade $version"
 
 # Retry once the game is closed installs, and the last page offers to start
 # the game: it starts from where it was installed.
-start_game "$game"
+start_desktop_game "$game"
 start_wizard "$setup" installer "License Agreement"
 xdotool key Return
 until_true 100 dialog_shows "Destination Folder" || fail "no folder page: $(dialogs)"
 xdotool key Return
 until_true 100 dialog_shows "is running" || fail "no question about the running game: $(dialogs)"
-end_game
+end_desktop_game
 xdotool key Return  # Retry
 until_true 300 dialog_shows "Start Tilvornade" || fail "no last page offering to start the game: $(dialogs)"
 [[ $(state) == "$complete" ]] || fail "after Retry: $(state)"
@@ -331,7 +310,7 @@ find "$home" -maxdepth 5 -type d -name 'ns*.tmp' -exec rm -rf {} + 2>/dev/null |
 plugin_unpacked && fail "an installer's plugin folder is left from before"
 [[ $(state) == "$complete" ]] || fail "before the silent install: $(state)"
 before=$(written)
-start_game "$game"
+start_desktop_game "$game"
 setsid wine "$setup" /S >"$scratch/setup.log" 2>&1 </dev/null &
 setup_pid=$!
 until_true 600 plugin_unpacked || fail "the silent installer never began its check for the game"
@@ -340,7 +319,7 @@ held=2
 sleep "$held"
 kill -0 "$setup_pid" 2>/dev/null || fail "the silent installer ended while the game still ran"
 [[ $(written) == "$before" ]] || fail "the silent installer wrote files while the game ran: $(written)"
-end_game
+end_desktop_game
 status=0
 timeout 120 bash -c 'while kill -0 "$0" 2>/dev/null; do sleep 0.1; done' "$setup_pid" || fail "the silent installer did not end"
 wait "$setup_pid" || status=$?
@@ -364,7 +343,7 @@ pass "EstimatedSize $estimated KiB for the $bytes bytes installed"
 
 # The installed game runs: the registered silent command, exactly as
 # written, gives up with exit code 2 and leaves all of it.
-start_game "$programs/tilvornade.exe"
+start_desktop_game "$programs/tilvornade.exe"
 registered_command QuietUninstallString
 [[ $status == 2 ]] || fail "the registered silent uninstall of a running game: exit code $status, not 2"
 [[ $(state) == "$complete" ]] || fail "silent uninstall of a running game changed: $(state)"
@@ -382,7 +361,7 @@ wait_exit "$setup_pid" 30 || fail "the stopped uninstaller did not close: $(dial
 setup_pid=''
 [[ $status == 2 ]] || fail "the registered uninstall command ended with exit code $status after Cancel, not 2"
 [[ $(state) == "$complete" ]] || fail "a cancelled uninstall changed, once closed: $(state)"
-end_game
+end_desktop_game
 pass "the registered interactive uninstall while the game runs: Retry or Cancel asked, Cancel leaves everything, exit code 2; the pages show Tilvornade $version"
 
 # The game's .exe cannot be written (held open, as a running program holds

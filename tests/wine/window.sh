@@ -64,29 +64,10 @@ pass "font checks that throw leave no DC behind: $(tr '\n' ' ' <"$scratch/dc.txt
 
 # ---- The virtual desktop -----------------------------------------------------
 
-# Every program of the prefix now opens in one virtual desktop; the probe
-# runs there too, so it sees the same windows.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d tilvornade /f >/dev/null
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v tilvornade /t REG_SZ /d 800x600 /f >/dev/null
+use_virtual_desktop
 end_wine
 
-game_window_shown() { run_probe window >"$scratch/window.txt" 2>/dev/null && grep -q '^visible=1' "$scratch/window.txt"; }
 no_game_window() { ! run_probe window >"$scratch/window.txt" 2>/dev/null; }
-game_processes() { run_probe processes tilvornade.exe | sed -n 's/^processes=//p'; }
-# start_game: the game in the desktop; sets game_pid.
-start_game() {
-  setsid wine "$game" >"$scratch/game.log" 2>&1 </dev/null &
-  game_pid=$!
-  until_true 600 game_window_shown || fail "no game window within 60 s"
-}
-# end_game: closes the game's window and waits for its process.
-end_game() {
-  run_probe close >/dev/null || true
-  until_true 200 eval '! kill -0 "$game_pid" 2>/dev/null' || fail "the game did not end within 20 s"
-  wait "$game_pid" 2>/dev/null || true
-  game_pid=''
-  until_true 100 eval '[[ $(game_processes) == 0 ]]' || fail "a game process is left"
-}
 # one_game WHAT: one game window, shown and not minimised, and one game
 # process.
 one_game() {
@@ -116,7 +97,7 @@ hold_mutex() {
   until_true 300 holding || fail "the probe does not hold the mutex: $(cat "$scratch/holder.txt")"
 }
 
-start_game
+start_desktop_game "$game"
 desktop=$(xdotool search --name '^tilvornade - Wine desktop$' | head -n 1) || true
 [[ -n $desktop ]] || fail "no virtual desktop window"
 desktop_info=$(xwininfo -id "$desktop")
@@ -219,7 +200,7 @@ close_help "after-second-start" Escape
 expect_frame "after-help"
 stop_group "$other_pid"
 other_pid=''
-end_game
+end_desktop_game
 
 # Two copies started at once: one of them is the game, the other ends with
 # exit code 0 once the game's window is there.
@@ -247,7 +228,7 @@ one_game "two copies started at once"
 codes=() frame_session=window-together
 expect_frame "title"
 pass "two copies started at once: one ended with exit code 0, one game window and process are left"
-end_game
+end_desktop_game
 
 # A first copy without a window yet (the probe holding the game's mutex):
 # the second waits for it, and where the first ends meanwhile, it is the
@@ -266,7 +247,7 @@ codes=() frame_session=window-waited
 expect_frame "title"
 step "start" "Return=13"
 pass "a copy that waits for a first copy without a window is the game once that one ends"
-end_game
+end_desktop_game
 
 # And where the first never shows a window, the second gives up quietly,
 # with exit code 0 and no window, after a few seconds.

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <utility>
@@ -35,9 +36,9 @@ void Check(bool ok, const std::string& what) {
 constexpr int width = view::FrameWidth, height = view::FrameHeight;
 
 // Starts the front end and opens its window at (40, 30) with the game's size
-// and icon, captioned `name`; false (and why, on standard error) where the
-// front end fails.
-bool OpenWindow(const char* name, bool show, platform::TWindowEvents events = {}) {
+// and icon, captioned `name` (ASCII); the window, or nullptr (and why, on
+// standard error) where the front end fails.
+HWND OpenWindow(const char* name, bool show, platform::TWindowEvents events = {}) {
   try {
     platform::frontend::Start(name);
     platform::TWindowDesc desc;
@@ -52,9 +53,21 @@ bool OpenWindow(const char* name, bool show, platform::TWindowEvents events = {}
     if (show) platform::frontend::ShowWindow();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tv_wine_probe: the front end failed: %s\n", e.what());
-    return false;
+    return nullptr;
   }
-  return true;
+  const std::wstring caption(name, name + std::strlen(name));
+  HWND window = FindWindowW(TILVORNADE_WINDOW_CLASS, caption.c_str());
+  if (!window) std::fprintf(stderr, "tv_wine_probe: the front end's window is not there\n");
+  return window;
+}
+
+// Windows 10's AdjustWindowRectExForDpi, or nullptr (and why, on standard
+// error) where user32 lacks it.
+decltype(&::AdjustWindowRectExForDpi) AdjustForDpi() {
+  const auto adjust = platform::win32::User32EntryPoint<decltype(::AdjustWindowRectExForDpi)>(
+      "AdjustWindowRectExForDpi");
+  if (!adjust) std::fprintf(stderr, "tv_wine_probe: no AdjustWindowRectExForDpi\n");
+  return adjust;
 }
 
 std::string Rect(const RECT& r) {
@@ -126,18 +139,10 @@ std::uint32_t Shown(HWND window, int x, int y) {
 
 int Handlers() {
   using namespace platform;
-  const auto adjustForDpi =
-      win32::User32EntryPoint<decltype(::AdjustWindowRectExForDpi)>("AdjustWindowRectExForDpi");
-  if (!adjustForDpi) {
-    std::fprintf(stderr, "tv_wine_probe: no AdjustWindowRectExForDpi\n");
-    return 1;
-  }
-  if (!OpenWindow("handlers", false)) return 1;
-  HWND window = FindWindowW(TILVORNADE_WINDOW_CLASS, L"handlers");
-  if (!window) {
-    std::fprintf(stderr, "tv_wine_probe: the front end's window is not there\n");
-    return 1;
-  }
+  const auto adjustForDpi = AdjustForDpi();
+  if (!adjustForDpi) return 1;
+  HWND window = OpenWindow("handlers", false);
+  if (!window) return 1;
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
 
@@ -198,12 +203,8 @@ int Handlers() {
 
 int DragAcrossMonitors() {
   using namespace platform;
-  const auto adjustForDpi =
-      win32::User32EntryPoint<decltype(::AdjustWindowRectExForDpi)>("AdjustWindowRectExForDpi");
-  if (!adjustForDpi) {
-    std::fprintf(stderr, "tv_wine_probe: no AdjustWindowRectExForDpi\n");
-    return 1;
-  }
+  const auto adjustForDpi = AdjustForDpi();
+  if (!adjustForDpi) return 1;
   // Factor 2 needs a work area of 752 by 888 (at 168 dpi as at 192).
   TMonitors monitors;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
@@ -225,12 +226,8 @@ int DragAcrossMonitors() {
   TCanvas frame(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) frame.Row(y)[x] = x < width / 2 ? 0xFF0000u : 0x0000FFu;
-  if (!OpenWindow("drag", true)) return 1;
-  HWND window = FindWindowW(TILVORNADE_WINDOW_CLASS, L"drag");
-  if (!window) {
-    std::fprintf(stderr, "tv_wine_probe: the front end's window is not there\n");
-    return 1;
-  }
+  HWND window = OpenWindow("drag", true);
+  if (!window) return 1;
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
   const auto factorShown = [&]() {
@@ -510,12 +507,8 @@ int Minimised() {
         break;
     }
   };
-  if (!OpenWindow("minimised", true, std::move(events))) return 1;
-  window = FindWindowW(TILVORNADE_WINDOW_CLASS, L"minimised");
-  if (!window) {
-    std::fprintf(stderr, "tv_wine_probe: the front end's window is not there\n");
-    return 1;
-  }
+  window = OpenWindow("minimised", true, std::move(events));
+  if (!window) return 1;
   try {
     platform::frontend::RunLoop();
   } catch (const std::exception& e) {
@@ -656,18 +649,10 @@ int RefusedCopy() {
                  "StretchDIBits from gdi32.dll, or no OpenInputDesktop from user32.dll\n");
     return 1;
   }
-  const auto adjustForDpi =
-      win32::User32EntryPoint<decltype(::AdjustWindowRectExForDpi)>("AdjustWindowRectExForDpi");
-  if (!adjustForDpi) {
-    std::fprintf(stderr, "tv_wine_probe: no AdjustWindowRectExForDpi\n");
-    return 1;
-  }
-  if (!OpenWindow("refused", true)) return 1;
-  HWND window = FindWindowW(TILVORNADE_WINDOW_CLASS, L"refused");
-  if (!window) {
-    std::fprintf(stderr, "tv_wine_probe: the front end's window is not there\n");
-    return 1;
-  }
+  const auto adjustForDpi = AdjustForDpi();
+  if (!adjustForDpi) return 1;
+  HWND window = OpenWindow("refused", true);
+  if (!window) return 1;
   Settle();
   const UINT_PTR closer = SetTimer(nullptr, 0, 50, CloseErrorBox);
   TCanvas first(width, height), second(width, height), third(width, height);
