@@ -128,6 +128,22 @@ keep_picture() {
 # in $scratch/actual.rgb).
 window_matches() { capture "$scratch/actual.rgb" && cmp -s "$scratch/actual.rgb" "$1"; }
 
+# difference_summary ACTUAL EXPECTED: the box around the pixels that differ
+# between two frames of the window's size, and the commonest colour of ACTUAL
+# inside it.
+difference_summary() {
+  local size=$((width * frame_factor))x$((height * frame_factor)) box colour
+  box=$(convert -size "$size" -depth 8 "rgb:$1" "rgb:$2" -compose difference -composite \
+    -threshold 0 -format '%@' info: 2>/dev/null) || box=''
+  [[ $box =~ ^[1-9][0-9]*x[0-9]+\+[0-9]+\+[0-9]+$ ]] || {
+    printf 'no box of differences'
+    return 0
+  }
+  colour=$(convert -size "$size" -depth 8 "rgb:$1" -crop "$box" +repage -format %c histogram:info: \
+    2>/dev/null | sort -rn | awk 'NR == 1 { print $NF; exit }') || colour=''
+  printf 'differing within %s, mostly %s in the window there' "$box" "${colour:-?}"
+}
+
 # mismatch_detail LABEL: what to say when the window never showed the
 # expected frame; keeps both pictures in artifacts.
 mismatch_detail() {
@@ -137,6 +153,9 @@ mismatch_detail() {
     differing=$({ cmp -l "$scratch/actual.rgb" "$scratch/expected.rgb" 2>/dev/null || true; } | wc -l)
     detail="$(stat -c %s "$scratch/actual.rgb") bytes captured (a frame has"
     detail+=" $((width * height * frame_factor * frame_factor * 3))), $differing bytes differ"
+    # Where they differ and what the window shows there, so that a log
+    # without the pictures still tells a stale corner from a blank window.
+    detail+=", $(difference_summary "$scratch/actual.rgb" "$scratch/expected.rgb")"
   fi
   if [[ -n ${artifacts:-} ]]; then
     local name=${frame_session:+$frame_session-}$1

@@ -261,7 +261,8 @@ use_virtual_desktop() {
     >/dev/null
 }
 game_window_shown() {
-  run_probe window >"$scratch/window.txt" 2>/dev/null && grep -q '^visible=1' "$scratch/window.txt"
+  run_probe window >"$scratch/window.txt" 2>"$scratch/window.err" &&
+    grep -q '^visible=1' "$scratch/window.txt"
 }
 # game_processes: how many game processes run.
 game_processes() { run_probe processes tilvornade.exe | sed -n 's/^processes=//p'; }
@@ -269,7 +270,10 @@ game_processes() { run_probe processes tilvornade.exe | sed -n 's/^processes=//p
 start_desktop_game() {
   setsid wine "$1" >"$scratch/game.log" 2>&1 </dev/null &
   game_pid=$!
-  until_true 600 game_window_shown || fail "no game window within 60 s"
+  local began=$SECONDS state="is still running"
+  until_true 600 game_window_shown && return 0
+  kill -0 "$game_pid" 2>/dev/null || state="has ended"
+  fail "no game window after $((SECONDS - began)) s; the game's process $state; it wrote: $(tail -c 600 "$scratch/game.log"); the probe: $(tail -c 300 "$scratch/window.err") $(tr '\n' ' ' <"$scratch/window.txt")"
 }
 # end_desktop_game: closes the game's window and waits for its process.
 end_desktop_game() {

@@ -69,6 +69,27 @@ start_game() {
   [[ -n $window ]] || fail "$1: no visible window named $game_name within 60 s"
 }
 
+# x_windows_apart: no other shown X window named as the game overlaps the
+# game's own on the screen (a help box carries the game's name); sets
+# x_overlap to the one that does.
+x_rectangle() {  # x_rectangle ID: left top right bottom on the screen
+  xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+    /Width/ { w = $2 } /Height/ { h = $2 } END { print x + 0, y + 0, x + w, y + h }'
+}
+x_windows_apart() {
+  local id l t r b gl gt gr gb
+  read -r gl gt gr gb <<<"$(x_rectangle "$window")"
+  x_overlap=''
+  for id in $(xdotool search --onlyvisible --name "^$game_name\$" || true); do
+    [[ $id == "$window" ]] && continue
+    read -r l t r b <<<"$(x_rectangle "$id")"
+    if ((l < gr && gl < r && t < gb && gt < b)); then
+      x_overlap="window $id at $l,$t-$r,$b over $gl,$gt-$gr,$gb"
+      return 1
+    fi
+  done
+}
+
 close_game() {  # close_game WHAT
   xdotool key alt+F4
   local status
@@ -182,7 +203,10 @@ codes+=(112)
 expect_help "escape"
 # With no window manager there is no caption to drag: the probe moves the
 # box aside, and the game's frame behind it is as it was.
-run_probe help-aside || fail "cannot move the help box"
+run_probe help-aside >"$scratch/aside.txt" 2>&1 ||
+  fail "cannot move the help box off the game's window: $(tr '\n' ' ' <"$scratch/aside.txt")"
+until_true 100 x_windows_apart ||
+  fail "Windows moved the help box to $(sed -n 's/^box=//p' "$scratch/aside.txt"), but on the X screen a window named $game_name still covers the game's: $x_overlap"
 expect_frame "frame-behind-help"
 # A tap on a stock slot would send the held piece back: the game's window
 # takes nothing while the box is up.

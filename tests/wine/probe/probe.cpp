@@ -600,7 +600,21 @@ int HelpAside() {
   const int width = place.right - place.left;
   const int x =
       under.right + 8 + width <= monitor.rcMonitor.right ? under.right + 8 : under.left - 8 - width;
-  SetWindowPos(box, nullptr, x, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!SetWindowPos(box, nullptr, x, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+    std::fprintf(stderr, "tv_wine_probe: cannot move the help box: error %lu\n", GetLastError());
+    return 1;
+  }
+  // Read back: a box still over the game's window would hide the frame the
+  // caller then looks at.
+  RECT moved{}, overlap{};
+  GetWindowRect(box, &moved);
+  Say("box", std::to_string(moved.left) + "," + std::to_string(moved.top) + " " +
+                 std::to_string(moved.right - moved.left) + "x" +
+                 std::to_string(moved.bottom - moved.top));
+  if (moved.left != x || IntersectRect(&overlap, &moved, &under)) {
+    std::fprintf(stderr, "tv_wine_probe: the help box is still over the game's window\n");
+    return 1;
+  }
   return 0;
 }
 
