@@ -266,14 +266,20 @@ game_window_shown() {
 }
 # game_processes: how many game processes run.
 game_processes() { run_probe processes tilvornade.exe | sed -n 's/^processes=//p'; }
-# start_desktop_game EXE: the game in the desktop; sets game_pid.
+# The desktop's own X window, as xdotool searches for it by name.
+desktop_window_name='^tilvornade - Wine desktop$'
+# start_desktop_game EXE: the game in the desktop; sets game_pid. The probe
+# looks for its window only once the desktop's window is there: started
+# together, the game and the probe would both start the desktop's explorer.
 start_desktop_game() {
   setsid wine "$1" >"$scratch/game.log" 2>&1 </dev/null &
   game_pid=$!
   local began=$SECONDS state="is still running"
+  timeout 60 xdotool search --sync --name "$desktop_window_name" >/dev/null ||
+    fail "no virtual desktop within 60 s; the game wrote: $(tail -c 600 "$scratch/game.log")"
   until_true 600 game_window_shown && return 0
   kill -0 "$game_pid" 2>/dev/null || state="has ended"
-  fail "no game window after $((SECONDS - began)) s; the game's process $state; it wrote: $(tail -c 600 "$scratch/game.log"); the probe: $(tail -c 300 "$scratch/window.err") $(tr '\n' ' ' <"$scratch/window.txt")"
+  fail "no game window after $((SECONDS - began)) s; the game's process $state; it wrote: $(tail -c 600 "$scratch/game.log"); the probe: $({ cat "$scratch/window.err" "$scratch/window.txt" 2>/dev/null || true; } | tail -c 400 | tr '\n' ' ')"
 }
 # end_desktop_game: closes the game's window and waits for its process.
 end_desktop_game() {

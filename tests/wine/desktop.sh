@@ -79,7 +79,7 @@ use_virtual_desktop
 end_wine
 
 start_desktop_game "$game"
-desktop=$(xdotool search --name '^tilvornade - Wine desktop$' | head -n 1) || true
+desktop=$(xdotool search --name "$desktop_window_name" | head -n 1) || true
 [[ -n $desktop ]] || fail "no virtual desktop window"
 desktop_info=$(xwininfo -id "$desktop")
 desktop_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$desktop_info")

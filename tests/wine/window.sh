@@ -98,7 +98,7 @@ hold_mutex() {
 }
 
 start_desktop_game "$game"
-desktop=$(xdotool search --name '^tilvornade - Wine desktop$' | head -n 1) || true
+desktop=$(xdotool search --name "$desktop_window_name" | head -n 1) || true
 [[ -n $desktop ]] || fail "no virtual desktop window"
 desktop_info=$(xwininfo -id "$desktop")
 desktop_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$desktop_info")
