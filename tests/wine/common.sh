@@ -281,6 +281,66 @@ start_desktop_game() {
   kill -0 "$game_pid" 2>/dev/null || state="has ended"
   fail "no game window after $((SECONDS - began)) s; the game's process $state; it wrote: $(tail -c 600 "$scratch/game.log"); the probe: $({ cat "$scratch/window.err" "$scratch/window.txt" 2>/dev/null || true; } | tail -c 400 | tr '\n' ' ')"
 }
+# use_desktop_screen: after start_desktop_game, sets desktop (the desktop's
+# X window), desktop_x and desktop_y (where it stands on the screen) and
+# client_x and client_y (desktop_client), and makes capture and send_pointer
+# work on the screen: the desktop is one X window, and the game's client
+# area is a part of it. A point outside that lies on the desktop's own
+# window, which would take the release of a drag let go there but for the
+# game's capture.
+use_desktop_screen() {
+  local info
+  desktop=$(xdotool search --name "$desktop_window_name" | head -n 1) || true
+  [[ -n $desktop ]] || fail "no virtual desktop window"
+  info=$(xwininfo -id "$desktop")
+  desktop_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  desktop_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  desktop_client
+  capture() {
+    import -silent -window root -crop "${width}x$height+$client_x+$client_y" +repage -depth 8 \
+      "rgb:$1" 2>"$scratch/import.log" && [[ $(stat -c %s "$1") == $((width * height * 3)) ]]
+  }
+  send_pointer() {
+    local event button x y count notch
+    local -a words
+    for event; do
+      read -ra words <<<"$event"
+      case ${words[0]} in
+        down | up) x=${words[2]} y=${words[3]} ;;
+        move) x=${words[1]} y=${words[2]} ;;
+        wheel)
+          x=${words[2]} y=${words[3]}
+          ((words[1] % 120 == 0)) || fail "xdotool turns the wheel by whole notches only, not ${words[1]}"
+          ;;
+        *) fail "not a pointer event: $event" ;;
+      esac
+      xdotool mousemove $((client_x + x)) $((client_y + y))
+      button=1
+      [[ ${words[1]} == right ]] && button=3
+      case ${words[0]} in
+        down) xdotool mousedown "$button" ;;
+        up) xdotool mouseup "$button" ;;
+        wheel)
+          count=$((words[1] / 120)) notch=4
+          ((count < 0)) && count=$((-count)) notch=5
+          xdotool click --repeat "$count" --delay 30 "$notch"
+          ;;
+      esac
+      codes+=("$event")
+    done
+  }
+}
+# desktop_client: client_x and client_y, the screen point of the game's
+# client area, from the window the probe last saw (game_window_shown).
+desktop_client() {
+  client_x=$((desktop_x + $(probe_value client_left))) client_y=$((desktop_y + $(probe_value client_top)))
+}
+# click_caption: a click on the middle of the game's caption, as a player's:
+# a window of a fresh desktop may look active yet get no keys until then.
+click_caption() {
+  xdotool mousemove $((desktop_x + $(probe_value window_left) + $(probe_value window_width) / 2)) \
+    $((desktop_y + $(probe_value window_top) + 8)) click 1
+}
 # end_desktop_game: closes the game's window and waits for its process.
 end_desktop_game() {
   run_probe close >/dev/null || true

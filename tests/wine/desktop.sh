@@ -79,24 +79,11 @@ use_virtual_desktop
 end_wine
 
 start_desktop_game "$game"
-desktop=$(xdotool search --name "$desktop_window_name" | head -n 1) || true
-[[ -n $desktop ]] || fail "no virtual desktop window"
-desktop_info=$(xwininfo -id "$desktop")
-desktop_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$desktop_info")
-desktop_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$desktop_info")
-client_x=$((desktop_x + $(probe_value client_left))) client_y=$((desktop_y + $(probe_value client_top)))
+use_desktop_screen
 [[ $(probe_value client_width) == "$width" && $(probe_value client_height) == "$height" ]] ||
   fail "virtual desktop: client area $(probe_value client_width)x$(probe_value client_height)"
-# The game's client area, cut from the screen: the desktop is one X window.
-capture() {
-  import -silent -window root -crop "${width}x$height+$client_x+$client_y" +repage -depth 8 \
-    "rgb:$1" 2>"$scratch/import.log" && [[ $(stat -c %s "$1") == $((width * height * 3)) ]]
-}
-# A click on the caption, as a player's: a window of a fresh desktop may
-# look active yet get no keys until then.
 xdotool windowfocus --sync "$desktop"
-xdotool mousemove $((desktop_x + $(probe_value window_left) + $(probe_value window_width) / 2)) \
-  $((desktop_y + $(probe_value window_top) + 8)) click 1
+click_caption
 frame_session=desktop
 expect_frame "title"
 
@@ -123,41 +110,8 @@ pass "Alt+F4 ends the game with exit code 0"
 
 # ---- 3. The pointer in the virtual desktop -----------------------------------
 
-# The desktop is one X window: each event goes to the screen point of the
-# game's client area. A point outside that lies on the desktop's own
-# window, which would take the release of a drag let go there but for the
-# game's capture.
-send_pointer() {
-  local event button x y count notch
-  local -a words
-  for event; do
-    read -ra words <<<"$event"
-    case ${words[0]} in
-      down | up) x=${words[2]} y=${words[3]} ;;
-      move) x=${words[1]} y=${words[2]} ;;
-      wheel)
-        x=${words[2]} y=${words[3]}
-        ((words[1] % 120 == 0)) || fail "xdotool turns the wheel by whole notches only, not ${words[1]}"
-        ;;
-      *) fail "not a pointer event: $event" ;;
-    esac
-    xdotool mousemove $((client_x + x)) $((client_y + y))
-    button=1
-    [[ ${words[1]} == right ]] && button=3
-    case ${words[0]} in
-      down) xdotool mousedown "$button" ;;
-      up) xdotool mouseup "$button" ;;
-      wheel)
-        count=$((words[1] / 120)) notch=4
-        ((count < 0)) && count=$((-count)) notch=5
-        xdotool click --repeat "$count" --delay 30 "$notch"
-        ;;
-    esac
-    codes+=("$event")
-  done
-}
 start_desktop_game "$game"
-client_x=$((desktop_x + $(probe_value client_left))) client_y=$((desktop_y + $(probe_value client_top)))
+desktop_client
 codes=() frame_session=desktop-pointer
 expect_frame "title"
 play_pointer_steps mouse

@@ -98,27 +98,14 @@ hold_mutex() {
 }
 
 start_desktop_game "$game"
-desktop=$(xdotool search --name "$desktop_window_name" | head -n 1) || true
-[[ -n $desktop ]] || fail "no virtual desktop window"
-desktop_info=$(xwininfo -id "$desktop")
-desktop_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$desktop_info")
-desktop_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$desktop_info")
-client_x=$((desktop_x + $(probe_value client_left))) client_y=$((desktop_y + $(probe_value client_top)))
-# The game's client area, cut from the screen: the desktop is one X window.
-capture() {
-  import -silent -window root -crop "${width}x$height+$client_x+$client_y" +repage -depth 8 \
-    "rgb:$1" 2>"$scratch/import.log" && [[ $(stat -c %s "$1") == $((width * height * 3)) ]]
-}
-# A click on the caption, as a player's: a window of a fresh desktop may
-# look active yet get no keys until then. The X focus then goes to the
-# game's own X window inside the desktop's, as Wine gives it: from there,
-# and not from the desktop's window, Wine hands keys on to a minimised
-# active window.
+use_desktop_screen
+# The X focus goes to the game's own X window inside the desktop's, as Wine
+# gives it after a click on the caption: from there, and not from the
+# desktop's window, Wine hands keys on to a minimised active window.
 game_x=$(xdotool search --onlyvisible --name "^$game_name\$" | head -n 1) || true
 [[ -n $game_x ]] || fail "no X window of the game inside the desktop"
 xdotool windowfocus --sync "$game_x"
-xdotool mousemove $((desktop_x + $(probe_value window_left) + $(probe_value window_width) / 2)) \
-  $((desktop_y + $(probe_value window_top) + 8)) click 1
+click_caption
 frame_session=window
 expect_frame "title"
 
@@ -147,8 +134,7 @@ expect_frame "restored-after-rights-while-minimised"
 pass "two Rights pressed while the game was minimised and active moved nothing"
 # Restored, the game takes keys again.
 game_window_shown || fail "no game window after restoring"
-xdotool mousemove $((desktop_x + $(probe_value window_left) + $(probe_value window_width) / 2)) \
-  $((desktop_y + $(probe_value window_top) + 8)) click 1
+click_caption
 step "right-once-restored" "Right=39"
 
 # ---- 3. A second start -------------------------------------------------------
@@ -170,20 +156,6 @@ pass "a second start with the game minimised: exit code 0 after $seconds s, the 
 expect_frame "restored-by-second-start"
 # The first copy still plays, by key and by pointer.
 step "key-after-second-start" "Left=37"
-send_pointer() {
-  local event x y
-  local -a words
-  for event; do
-    read -ra words <<<"$event"
-    x=${words[2]} y=${words[3]}
-    xdotool mousemove $((client_x + x)) $((client_y + y))
-    case ${words[0]} in
-      down) xdotool mousedown 1 ;;
-      up) xdotool mouseup 1 ;;
-    esac
-    codes+=("$event")
-  done
-}
 send_pointer "down left 108 90" "up left 108 90"
 expect_frame "tap-after-second-start"
 
