@@ -143,9 +143,22 @@ installed_places() {
 
 # entry_value NAME: the value NAME of the uninstall entry exactly as the
 # registry holds it (spaces and quotes kept); empty where it is missing.
+# Only reg's "Unable to find" means missing: a query that fails otherwise
+# (on a busy machine, now and then) is tried again, and never read as an
+# entry that is gone.
 entry_value() {
-  { wine reg query "$key" /v "$1" 2>/dev/null || true; } | tr -d '\r' |
-    sed -n "s/^    $1    REG_[A-Z_]*    //p"
+  local out status tries
+  for ((tries = 0; tries < 5; tries++)); do
+    status=0
+    out=$(wine reg query "$key" /v "$1" 2>&1) || status=$?
+    if ((status == 0)); then
+      tr -d '\r' <<<"$out" | sed -n "s/^    $1    REG_[A-Z_]*    //p"
+      return 0
+    fi
+    [[ $out == *"Unable to find the specified registry"* ]] && return 0
+    sleep 0.5
+  done
+  fail "cannot read $1 of the uninstall entry (exit code $status): $out"
 }
 
 # command_line LINE [setsid]: runs the Windows command line LINE as cmd runs
