@@ -62,12 +62,13 @@ clean_up() {
 # numlock on|off: NumLock is on (off) on the display, as xset tells it.
 numlock() { [[ $(xset q) =~ Num\ Lock:\ +$1 ]]; }
 
-# private_display SCREEN: a private X server with one screen of that
-# geometry (as 1280x1024x24) for all that follows; sets xvfb_pid and DISPLAY.
+# private_display SCREEN [NAME]: a private X server with one screen of that
+# geometry (as 1280x1024x24) for all that follows; sets DISPLAY, and NAME
+# (xvfb_pid unless given) to the server's process.
 private_display() {
   start_private_xvfb "$scratch" -screen 0 "$1" -dpi 96 -nolisten tcp -noreset || true
   # shellcheck disable=SC2153 # set by start_private_xvfb
-  xvfb_pid=$XVFB_PID
+  printf -v "${2:-xvfb_pid}" '%s' "$XVFB_PID"
   [[ -n $XVFB_DISPLAY ]] || fail "Xvfb $1 did not start: $(tail -n 5 "$scratch/xvfb.log")"
   export DISPLAY=$XVFB_DISPLAY
 }

@@ -282,10 +282,7 @@ set_dpi 96
 LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' \
   /t REG_SZ /d IPAPGothic /f >/dev/null || fail "cannot set the font replacement"
 end_wine
-start_private_xvfb "$scratch" -screen 0 640x480x24 -dpi 96 -nolisten tcp -noreset || true
-small_pid=$XVFB_PID
-[[ -n $XVFB_DISPLAY ]] || fail "the small Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
-export DISPLAY=$XVFB_DISPLAY
+private_display 640x480x24 small_pid
 start_game "small screen"
 xdotool windowfocus --sync "$window"
 xdotool key F1
@@ -301,10 +298,7 @@ small_pid=''
 # A 1280 by 720 screen at 192 dpi, as a laptop at 200 %: the game at factor
 # 1, the box too tall for the screen: it scrolls, by the keys too.
 set_dpi 192
-start_private_xvfb "$scratch" -screen 0 1280x720x24 -dpi 96 -nolisten tcp -noreset || true
-small_pid=$XVFB_PID
-[[ -n $XVFB_DISPLAY ]] || fail "the 1280 by 720 Xvfb did not start: $(tail -n 5 "$scratch/xvfb.log")"
-export DISPLAY=$XVFB_DISPLAY
+private_display 1280x720x24 small_pid
 start_game "short screen"
 xdotool windowfocus --sync "$window"
 xdotool key F1
