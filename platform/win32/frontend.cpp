@@ -709,25 +709,26 @@ TWideBox WidenBox(const std::string& title, const std::string& text, const wchar
   }
   return box;
 }
+
+// A box is owned by the game's window while it is shown; before it is, or
+// after, the box stands alone.
+HWND BoxOwner() {
+  const TWin32& s = State();
+  return s.window && IsWindowVisible(s.window) ? s.window : nullptr;
+}
 }  // namespace
 
 void ShowMessage(const std::string& title, const std::string& text) {
-  TWin32& s = State();
   const TWideBox box = WidenBox(title, text, L"(the message is not valid UTF-8)");
-  const std::wstring& wideTitle = box.Title;
-  const std::wstring& wideText = box.Text;
-  HWND owner = s.window && IsWindowVisible(s.window) ? s.window : nullptr;
-  MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(),
+  HWND owner = BoxOwner();
+  MessageBoxW(owner, box.Text.c_str(), box.Title.c_str(),
               MB_OK | MB_ICONERROR | (owner ? 0 : MB_SETFOREGROUND));
 }
 
 void ShowHelp(const std::string& title, const std::string& text) {
-  TWin32& s = State();
   const TWideBox box = WidenBox(title, text, L"(the text is not valid UTF-8)");
-  const std::wstring& wideTitle = box.Title;
-  const std::wstring& wideText = box.Text;
-  HWND owner = s.window && IsWindowVisible(s.window) ? s.window : nullptr;
-  win32::ShowHelpBox(owner, wideTitle, wideText, s.helpFonts, owner ? WindowDpi(owner) : 96);
+  HWND owner = BoxOwner();
+  win32::ShowHelpBox(owner, box.Title, box.Text, State().helpFonts, owner ? WindowDpi(owner) : 96);
 }
 
 void Stop() {
