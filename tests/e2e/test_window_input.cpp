@@ -14,12 +14,12 @@
 #include "platform/frontend.h"
 #include "platform/sdl/game_window.h"
 #include "platform/text.h"
+#include "tests/support/event_lines.h"
 #include "view/texts.h"
 
 namespace {
 
 namespace frontend = platform::frontend;
-using platform::TMouseButton;
 
 class WindowInputTest : public ::testing::Test {
  protected:
@@ -49,27 +49,14 @@ class WindowInputTest : public ::testing::Test {
   }
 
   platform::TWindowEvents Events() {
-    platform::TWindowEvents e;
-    const auto name = [](TMouseButton b) { return b == TMouseButton::mbLeft ? "left" : "right"; };
-    e.KeyDown = [this](std::uint16_t key, platform::TShiftState) {
-      got_.push_back("key " + std::to_string(key));
+    platform::TWindowEvents e =
+        support::EventLines([this](const std::string& line) { got_.push_back(line); });
+    e.KeyDown = [this, key_line = e.KeyDown](std::uint16_t key, platform::TShiftState shift) {
+      key_line(key, shift);
       if (key == 112) frontend::ShowHelp("window input test", "F1  show these controls\n");
-    };
-    e.MouseDown = [this, name](TMouseButton b, platform::TShiftState, int x, int y) {
-      got_.push_back("down " + std::string(name(b)) + At(x, y));
-    };
-    e.MouseUp = [this, name](TMouseButton b, platform::TShiftState, int x, int y) {
-      got_.push_back("up " + std::string(name(b)) + At(x, y));
-    };
-    e.MouseMove = [this](platform::TShiftState, int x, int y) {
-      got_.push_back("move" + At(x, y));
-    };
-    e.MouseWheel = [this](platform::TShiftState, int delta, int x, int y) {
-      got_.push_back("wheel " + std::to_string(delta) + At(x, y));
     };
     return e;
   }
-  static std::string At(int x, int y) { return " " + std::to_string(x) + " " + std::to_string(y); }
 
   void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/pointer_input.h"
+#include "tests/support/event_lines.h"
 
 namespace {
 
@@ -137,29 +138,11 @@ TEST(WheelDeltasTest, TheSumNeverDriftsFromTheTurn) {
   }
 }
 
-// The events a window got, one string each.
+// The events a window got, one line each.
 struct Recorder {
   std::vector<std::string> got;
-  platform::TWindowEvents events;
-  Recorder() {
-    const auto name = [](TMouseButton b) { return b == TMouseButton::mbLeft ? "left" : "right"; };
-    events.MouseDown = [this, name](TMouseButton b, platform::TShiftState s, int x, int y) {
-      got.push_back("down " + std::string(name(b)) + At(x, y) + Shift(s));
-    };
-    events.MouseUp = [this, name](TMouseButton b, platform::TShiftState s, int x, int y) {
-      got.push_back("up " + std::string(name(b)) + At(x, y) + Shift(s));
-    };
-    events.MouseMove = [this](platform::TShiftState s, int x, int y) {
-      got.push_back("move" + At(x, y) + Shift(s));
-    };
-    events.MouseWheel = [this](platform::TShiftState s, int delta, int x, int y) {
-      got.push_back("wheel " + std::to_string(delta) + At(x, y) + Shift(s));
-    };
-  }
-  static std::string At(int x, int y) { return " " + std::to_string(x) + " " + std::to_string(y); }
-  static std::string Shift(platform::TShiftState s) {
-    return s == 0 ? "" : " shift=" + std::to_string(s);
-  }
+  platform::TWindowEvents events = support::EventLines(
+      [this](const std::string& line) { got.push_back(line); }, /*withShift=*/true);
 };
 
 constexpr Uint32 Main = 7, Other = 8;

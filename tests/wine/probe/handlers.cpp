@@ -16,6 +16,7 @@
 #include "platform/win32/gdi_text.h"
 #include "platform/win32/icons.h"
 #include "platform/win32/resource.h"
+#include "tests/support/event_lines.h"
 #include "tests/wine/probe/bitmap_pixels.h"
 #include "tests/wine/probe/imports.h"
 #include "view/facts.h"
@@ -294,18 +295,6 @@ __attribute__((format(printf, 1, 2))) void Line(const char* format, ...) {
   std::fflush(stdout);
 }
 
-const char* ButtonName(platform::TMouseButton button) {
-  switch (button) {
-    case platform::TMouseButton::mbLeft:
-      return "left";
-    case platform::TMouseButton::mbRight:
-      return "right";
-    case platform::TMouseButton::mbMiddle:
-      break;
-  }
-  return "middle";
-}
-
 // Another window of this thread takes the capture, then lets it go: the
 // front end's window has lost its press.
 void TakeCapture() {
@@ -323,21 +312,12 @@ void TakeCapture() {
 }  // namespace
 
 int Pointer() {
-  using platform::TMouseButton, platform::TShiftState;
+  using platform::TShiftState;
   platform::TCanvas frame(width, height);
-  platform::TWindowEvents events;
-  events.MouseDown = [](TMouseButton b, TShiftState, int x, int y) {
-    Line("down %s %d %d", ButtonName(b), x, y);
-  };
-  events.MouseUp = [](TMouseButton b, TShiftState, int x, int y) {
-    Line("up %s %d %d", ButtonName(b), x, y);
-  };
-  events.MouseMove = [](TShiftState, int x, int y) { Line("move %d %d", x, y); };
-  events.MouseWheel = [](TShiftState, int delta, int x, int y) {
-    Line("wheel %d %d %d", delta, x, y);
-  };
-  events.KeyDown = [](std::uint16_t key, TShiftState) {
-    Line("key %u", static_cast<unsigned>(key));
+  platform::TWindowEvents events =
+      support::EventLines([](const std::string& line) { Line("%s", line.c_str()); });
+  events.KeyDown = [key_line = events.KeyDown](std::uint16_t key, TShiftState shift) {
+    key_line(key, shift);
     if (key == 'C') TakeCapture();
     if (key == VK_F1) {
       platform::frontend::ShowHelp("pointer help", "F1  help");
@@ -398,31 +378,9 @@ std::string Listed(const std::vector<std::string>& lines) {
   return out;
 }
 
-// " X Y", as the pointer probe prints a point.
-std::string At(int x, int y) {
-  char text[32];
-  std::snprintf(text, sizeof text, " %d %d", x, y);
-  return text;
-}
-
 // Events that write down what they get in `reached`.
 platform::TWindowEvents Recorded() {
-  using platform::TMouseButton, platform::TShiftState;
-  platform::TWindowEvents events;
-  events.KeyDown = [](std::uint16_t key, TShiftState) {
-    reached.push_back("key " + std::to_string(key));
-  };
-  events.MouseDown = [](TMouseButton b, TShiftState, int x, int y) {
-    reached.push_back(std::string("down ") + ButtonName(b) + At(x, y));
-  };
-  events.MouseUp = [](TMouseButton b, TShiftState, int x, int y) {
-    reached.push_back(std::string("up ") + ButtonName(b) + At(x, y));
-  };
-  events.MouseMove = [](TShiftState, int x, int y) { reached.push_back("move" + At(x, y)); };
-  events.MouseWheel = [](TShiftState, int delta, int x, int y) {
-    reached.push_back("wheel " + std::to_string(delta) + At(x, y));
-  };
-  return events;
+  return support::EventLines([](const std::string& line) { reached.push_back(line); });
 }
 
 // A message as Windows sends it to the game's window, and what the core
